@@ -1,0 +1,27 @@
+// Finds host font files by family name through fontconfig, so the layer's
+// faces map to whatever the user's system has installed.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace os2::gpi {
+
+struct HostFont {
+  std::filesystem::path file;
+  std::string family;  // the family the file actually holds
+};
+
+enum class FamilyMatch {
+  Exact,       // only a font of exactly this family
+  Substitute,  // fontconfig's best substitute (generic names such as "sans-serif")
+};
+
+std::optional<HostFont> locate_font(std::string_view family, FamilyMatch match);
+
+// Reads the family of a font file; nothing when the file is not a font.
+std::optional<HostFont> inspect_font_file(const std::filesystem::path& file);
+
+}  // namespace os2::gpi

@@ -1,0 +1,120 @@
+// GpiQueryFonts: which faces exist, the count protocol, and bad arguments.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/last_error.h"
+#include "gpi/font_table.h"
+#include "gpi_test_env.h"
+#include "os2.h"
+
+namespace os2::gpi::test {
+namespace {
+
+constexpr LONG kSizes = static_cast<LONG>(std::size(kNominalSizes));
+
+LONG count_fonts(PCSZ face, ULONG options = QF_PUBLIC) {
+  LONG count = 0;
+  return GpiQueryFonts(NULLHANDLE, options, face, &count, 0, nullptr);
+}
+
+using GpiQueryFontsTest = FontEnvironment;
+
+TEST_F(GpiQueryFontsTest, CountZeroReportsEveryMatchingFont) {
+  EXPECT_EQ(count_fonts("Helv"), kSizes);
+  EXPECT_EQ(count_fonts("helv"), kSizes) << "face names compare without regard to case";
+  EXPECT_EQ(count_fonts("Courier"), kSizes);
+  EXPECT_EQ(count_fonts("No Such Face"), 0);
+  EXPECT_EQ(count_fonts("Helv", QF_PRIVATE), 0) << "there are no private fonts";
+  LONG all = count_fonts(nullptr);
+  EXPECT_EQ(all % kSizes, 0);
+  EXPECT_GE(all / kSizes, 6) << "every built-in face but WarpSans";
+}
+
+TEST_F(GpiQueryFontsTest, FillsAtMostTheRequestedCountAndReportsTheRest) {
+  struct Case {
+    LONG requested;
+    LONG returned;
+    LONG remaining;
+  };
+  for (Case c : {Case{1, 1, kSizes - 1}, Case{3, 3, kSizes - 3}, Case{kSizes, kSizes, 0}, Case{50, kSizes, 0}}) {
+    std::vector<FONTMETRICS> metrics(50);
+    LONG count = c.requested;
+    LONG result = GpiQueryFonts(NULLHANDLE, QF_PUBLIC, "Helv", &count, sizeof(FONTMETRICS), metrics.data());
+    EXPECT_EQ(result, c.remaining) << "requested " << c.requested;
+    EXPECT_EQ(count, c.returned) << "requested " << c.requested;
+    for (LONG i = 0; i < count; ++i) {
+      EXPECT_STREQ(metrics[i].szFacename, "Helv");
+      EXPECT_EQ(metrics[i].sNominalPointSize, kNominalSizes[i]);
+      EXPECT_GT(metrics[i].lAveCharWidth, 0);
+      EXPECT_EQ(metrics[i].lMaxBaselineExt, metrics[i].lMaxAscender + metrics[i].lMaxDescender);
+    }
+    EXPECT_EQ(metrics[count].szFacename[0], '\0') << "nothing written past the count";
+  }
+}
+
+TEST_F(GpiQueryFontsTest, ShortRecordsAreFilledWithTheirOwnStride) {
+  constexpr LONG kShort = offsetof(FONTMETRICS, sNominalPointSize) + sizeof(SHORT);
+  std::vector<BYTE> buffer(kShort * 2 + 8, 0xee);
+  LONG count = 2;
+  GpiQueryFonts(NULLHANDLE, QF_PUBLIC, "Courier", &count, kShort, reinterpret_cast<PFONTMETRICS>(buffer.data()));
+  ASSERT_EQ(count, 2);
+  for (int i = 0; i < 2; ++i) {
+    FONTMETRICS fm{};
+    std::memcpy(&fm, buffer.data() + i * kShort, kShort);
+    EXPECT_STREQ(fm.szFacename, "Courier");
+    EXPECT_EQ(fm.sNominalPointSize, kNominalSizes[i]);
+  }
+  EXPECT_EQ(buffer[kShort * 2], 0xee) << "nothing written past two short records";
+}
+
+TEST_F(GpiQueryFontsTest, BadArgumentsFailWithTheAlternateError) {
+  FONTMETRICS fm{};
+  LONG zero = 0, one = 1, negative = -1;
+  struct Case {
+    const char* what;
+    ULONG options;
+    PLONG count;
+    LONG length;
+    PFONTMETRICS metrics;
+  };
+  const Case cases[] = {
+      {"no count", QF_PUBLIC, nullptr, 0, nullptr},
+      {"negative count", QF_PUBLIC, &negative, sizeof fm, &fm},
+      {"count without buffer", QF_PUBLIC, &one, sizeof fm, nullptr},
+      {"count with zero length", QF_PUBLIC, &one, 0, &fm},
+      {"no font kind", 0, &zero, 0, nullptr},
+      {"unknown option bits", QF_PUBLIC | 0x100, &zero, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    os2::set_last_error(0);
+    EXPECT_EQ(GpiQueryFonts(NULLHANDLE, c.options, "Helv", c.count, c.length, c.metrics), GPI_ALTERROR) << c.what;
+    EXPECT_EQ(os2::last_error(), static_cast<uint32_t>(PMERR_INVALID_PARAMETER)) << c.what;
+  }
+}
+
+TEST_F(GpiQueryFontsTest, WarpSansExistsOnlyWhenConfigured) {
+  EXPECT_EQ(count_fonts("WarpSans"), 0);
+
+  struct Case {
+    std::string setting;
+    LONG expected;
+  };
+  const Case cases[] = {
+      {sans_font_file().string(), kSizes},
+      {"DejaVu Sans", kSizes},
+      {"/nonexistent/font.ttf", 0},
+      {"/etc/hostname", 0},
+      {"No Such Family Anywhere", 0},
+  };
+  for (const Case& c : cases) {
+    setenv("OS2_FONT_WARPSANS", c.setting.c_str(), 1);
+    reload_font_table();
+    EXPECT_EQ(count_fonts("WarpSans"), c.expected) << c.setting;
+  }
+}
+
+}  // namespace
+}  // namespace os2::gpi::test
