@@ -17,6 +17,8 @@ constexpr uint32_t help_instance = 0x9;
 constexpr uint32_t accel = 0xa;
 constexpr uint32_t string = 0xb;
 constexpr uint32_t pointer = 0xc;
-// 0xd..0xe free. Persistent object handles (HOBJECT) are not from a table:
-// the object store keeps them stable across restarts.
+constexpr uint32_t object_search = 0xd;     // HFIND of the shell's object search
+constexpr uint32_t container_record = 0xe;  // record ids of the shell's folder views
+// Persistent object handles (HOBJECT) are not from a table: the object
+// store keeps them stable across restarts.
 }  // namespace os2::handle_tag

@@ -1,0 +1,97 @@
+// The object store: the shell's objects over the host file system. A
+// directory is a folder, a symbolic link is a shadow of the object it links
+// to, anything else is a data file. The desktop folder is "Desktop" in the
+// system directory, with the object id <WP_DESKTOP>. Objects wake on first
+// use and stay awake while the store lives; their persistent handles come
+// from the HandleStore.
+//
+// One store serves a process (the shell host, or a test); current_store()
+// finds it. All methods are thread-safe: the store's mutex is recursive,
+// so a class method that calls back into the store from an override
+// (FFolder's wpPopulate) does not deadlock. Nothing here calls PM.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "wps/handle_store.h"
+#include "wps/object_node.h"
+#include "wps/record_table.h"
+
+namespace os2::wps {
+
+enum class PopulateMode { All, FoldersOnly };
+
+class ObjectStore {
+ public:
+  // Makes and frees the SOM face of a node.
+  struct FaceMaker {
+    std::function<SOMAny*(ObjectNode&)> make;
+    std::function<void(SOMAny*)> release;
+  };
+
+  explicit ObjectStore(FaceMaker faces);
+  ~ObjectStore();
+  ObjectStore(const ObjectStore&) = delete;
+  ObjectStore& operator=(const ObjectStore&) = delete;
+
+  // Creates the desktop folder when missing and reads the handle table.
+  bool start();
+
+  ObjectNode* desktop();
+  // The object at a host path, woken when needed; null when nothing is there.
+  ObjectNode* wake(const std::filesystem::path& host_path);
+  ObjectNode* from_handle(HOBJECT handle);
+  // A fully qualified OS/2 name or an object id such as "<WP_DESKTOP>".
+  ObjectNode* from_name(std::string_view name);
+  HOBJECT handle_of(ObjectNode& object);
+
+  ObjectNode* folder_of(ObjectNode& object);
+  ObjectNode* shadowed(ObjectNode& shadow);
+  // The fully qualified OS/2 name, or the bare name when `qualified` is false.
+  std::optional<std::string> real_name(const ObjectNode& object, bool qualified);
+
+  bool populate(ObjectNode& folder, PopulateMode mode);
+  bool remove_from_contents(ObjectNode& folder, ObjectNode& object);
+
+  // Use list.
+  UseEntry& add_open_view(ObjectNode& object, const VIEWITEM& view);
+  PUSEITEM find_use_item(ObjectNode& object, ULONG type, PUSEITEM after);
+  PVIEWITEM find_view_item(ObjectNode& object, ULONG view_mask, PVIEWITEM after);
+  bool delete_use_item(ObjectNode& object, PUSEITEM item);
+  // The objects with an open view whose frame is `frame`.
+  ObjectNode* object_of_view(HWND frame);
+
+  // Container records of open folder views: a view's records follow the
+  // folder's contents.
+  void sync_records(ObjectNode& folder, HWND view);
+  RecordTable& records() { return m_records; }
+
+  std::recursive_mutex& mutex() { return m_mutex; }
+
+ private:
+  ObjectNode* wake_locked(const std::filesystem::path& host_path);
+  void link_contents(ObjectNode& folder, PopulateMode mode);
+  void refresh_views_of(ObjectNode& folder);
+
+  FaceMaker m_faces;
+  std::recursive_mutex m_mutex;
+  HandleStore m_handles;
+  RecordTable m_records;
+  std::map<std::filesystem::path, std::unique_ptr<ObjectNode>> m_nodes;  // awake objects by host path
+  std::filesystem::path m_desktop_path;
+};
+
+ObjectStore* current_store();
+void set_current_store(ObjectStore* store);
+
+// Bit of the view mask that selects a view number in the open-view walk.
+ULONG view_mask_bit(ULONG view);
+
+}  // namespace os2::wps
