@@ -58,6 +58,23 @@ APIRET APIENTRY DosLoadModule(PSZ pszName, ULONG cbName, PCSZ pszModname, PHMODU
 APIRET APIENTRY DosFreeModule(HMODULE hmod);
 APIRET APIENTRY DosQueryProcAddr(HMODULE hmod, ULONG ordinal, PCSZ pszName, PFN* ppfn);
 
+// A module that exports entry points by ordinal names them in a table
+// exported under the symbol OS2_ORDINAL_TABLE_SYMBOL, ending with an entry
+// of ordinal 0; DosQueryProcAddr with a non-zero ordinal looks the ordinal
+// up there and resolves the name it gives:
+//   OS2_EXTERN_C const MODORDINAL OS2_ORDINAL_TABLE[] = {{3, "StopHook"}, {4, "StartHook"}, {0, 0}};
+typedef struct _MODORDINAL {
+  ULONG ordinal;
+  PCSZ name;
+} MODORDINAL;
+#define OS2_ORDINAL_TABLE_SYMBOL "OS2_ORDINAL_TABLE"
+
+#define ERROR_INVALID_FUNCTION 1
+#define ERROR_INVALID_DRIVE 15
+#define ERROR_BAD_LENGTH 24
+#define ERROR_PROC_NOT_FOUND 127
+#define ERROR_INVALID_ORDINAL 182
+
 // ---- Threads and sleeping --------------------------------------------------------
 typedef void (*PFNTHREAD)(ULONG);
 #define CREATE_READY 0
@@ -69,6 +86,9 @@ typedef void (*PFNTHREAD)(ULONG);
 APIRET APIENTRY DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONG param, ULONG flag, ULONG cbStack);
 APIRET APIENTRY DosWaitThread(PTID ptid, ULONG option);
 APIRET APIENTRY DosSleep(ULONG msec);
+
+#define ERROR_THREAD_NOT_TERMINATED 294
+#define ERROR_INVALID_THREADID 309
 
 // ---- Queues ----------------------------------------------------------------------
 #define QUE_FIFO 0
@@ -95,6 +115,10 @@ APIRET APIENTRY DosCloseQueue(HQUEUE hq);
 #define ERROR_QUE_INVALID_HANDLE 337
 #define ERROR_QUE_EMPTY 342
 #define ERROR_QUE_NO_MEMORY 333
+#define ERROR_QUE_PROC_NOT_OWNED 330
+#define ERROR_QUE_INVALID_NAME 335
+#define ERROR_QUE_INVALID_PRIORITY 341
+#define ERROR_QUE_ELEMENT_NOT_EXIST 344
 
 // ---- Memory ----------------------------------------------------------------------
 #define PAG_READ 0x0001
@@ -110,5 +134,8 @@ APIRET APIENTRY DosAllocSharedMem(PPVOID ppb, PCSZ pszName, ULONG cb, ULONG flag
 APIRET APIENTRY DosGiveSharedMem(PVOID pb, PID pid, ULONG flag);
 APIRET APIENTRY DosGetSharedMem(PVOID pb, ULONG flag);
 APIRET APIENTRY DosFreeMem(PVOID pb);
+
+#define ERROR_INVALID_PROCID 303
+#define ERROR_INVALID_ADDRESS 487
 
 OS2_END_C

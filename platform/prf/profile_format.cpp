@@ -1,0 +1,152 @@
+// Encoding and checked decoding of the profile layout described in
+// profile_format.h.
+#include "prf/profile_format.h"
+
+#include <cstring>
+#include <limits>
+#include <set>
+
+#include "os2/prf.h"
+
+namespace os2 {
+
+namespace {
+
+constexpr size_t kAppRecordSize = 16;
+constexpr size_t kKeyRecordSize = 12;
+
+void put_u32(Bytes& out, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Walks a file, refusing any read outside it or behind the reading mark.
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> file) : m_file(file) {}
+
+  uint32_t u32(size_t at) const {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= uint32_t(m_file[at + i]) << (8 * i);
+    return value;
+  }
+
+  // A record of `size` bytes at `offset` that starts at or after the mark;
+  // moves the mark to its end.
+  bool claim(size_t offset, size_t size) {
+    if (offset < m_mark || offset > m_file.size() || size > m_file.size() - offset) return false;
+    m_mark = offset + size;
+    return true;
+  }
+
+  // A name of `size` bytes (with its zero) at the mark.
+  bool name(size_t size, std::string& out) {
+    size_t at = m_mark;
+    if (size < 2 || !claim(at, size)) return false;
+    const char* text = reinterpret_cast<const char*>(m_file.data() + at);
+    if (text[size - 1] != '\0' || std::memchr(text, '\0', size - 1) != nullptr) return false;
+    out.assign(text, size - 1);
+    return true;
+  }
+
+  bool bytes(size_t size, Bytes& out) {
+    size_t at = m_mark;
+    if (!claim(at, size)) return false;
+    out.assign(m_file.begin() + at, m_file.begin() + at + size);
+    return true;
+  }
+
+  size_t mark() const { return m_mark; }
+
+ private:
+  std::span<const uint8_t> m_file;
+  size_t m_mark = 0;
+};
+
+bool decode_keys(Reader& in, uint32_t offset, uint32_t count, KeyMap& keys) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (offset == 0 || !in.claim(offset, kKeyRecordSize)) return false;
+    uint32_t next = in.u32(offset), name_size = in.u32(offset + 4), value_size = in.u32(offset + 8);
+    std::string name;
+    Bytes value;
+    if (!in.name(name_size, name) || !in.bytes(value_size, value)) return false;
+    if (!keys.emplace(std::move(name), std::move(value)).second) return false;
+    offset = next;
+  }
+  return offset == 0;
+}
+
+bool decode_apps(Reader& in, uint32_t offset, uint32_t count, ProfileData& data) {
+  std::set<std::string> seen;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (offset == 0 || !in.claim(offset, kAppRecordSize)) return false;
+    uint32_t next = in.u32(offset), first_key = in.u32(offset + 4);
+    uint32_t key_count = in.u32(offset + 8), name_size = in.u32(offset + 12);
+    std::string name;
+    KeyMap keys;
+    if (!in.name(name_size, name) || key_count == 0) return false;
+    if (!decode_keys(in, first_key, key_count, keys)) return false;
+    if (!seen.insert(name).second) return false;
+    for (auto& [key, value] : keys) data.set(name, key, std::move(value));
+    offset = next;
+  }
+  return offset == 0;
+}
+
+void append_record(Bytes& out, size_t header_size, const std::string& name, const Bytes* value) {
+  size_t at = out.size();
+  out.resize(at + header_size + name.size() + 1 + (value ? value->size() : 0));
+  std::memcpy(out.data() + at + header_size, name.data(), name.size());
+  out[at + header_size + name.size()] = 0;
+  if (value && !value->empty()) std::memcpy(out.data() + at + header_size + name.size() + 1, value->data(), value->size());
+}
+
+size_t encoded_size(const ProfileData& data) {
+  size_t size = kProfileHeaderSize;
+  for (const auto& [app, keys] : data.apps()) {
+    size += kAppRecordSize + app.size() + 1;
+    for (const auto& [key, value] : keys) size += kKeyRecordSize + key.size() + 1 + value.size();
+  }
+  return size;
+}
+
+}  // namespace
+
+DosResult<ProfileData> decode_profile(std::span<const uint8_t> file) {
+  ProfileData data;
+  if (file.empty()) return data;
+  Reader in(file);
+  if (!in.claim(0, kProfileHeaderSize)) return Failure{PRFERR_INVALID_FILE};
+  if (in.u32(0) != kProfileSignature || in.u32(4) != file.size()) return Failure{PRFERR_INVALID_FILE};
+  uint32_t first_app = in.u32(8), app_count = in.u32(12);
+  if (!decode_apps(in, first_app, app_count, data) || in.mark() != file.size()) return Failure{PRFERR_INVALID_FILE};
+  return data;
+}
+
+DosResult<Bytes> encode_profile(const ProfileData& data) {
+  if (encoded_size(data) > std::numeric_limits<uint32_t>::max()) return Failure{PRFERR_WRITE_FAILED};
+  Bytes out(kProfileHeaderSize);
+  put_u32(out, 0, kProfileSignature);
+  put_u32(out, 12, static_cast<uint32_t>(data.apps().size()));
+  size_t previous_app = 8;  // where the link to the next application goes
+  for (const auto& [app, keys] : data.apps()) {
+    size_t app_at = out.size();
+    put_u32(out, previous_app, static_cast<uint32_t>(app_at));
+    append_record(out, kAppRecordSize, app, nullptr);
+    put_u32(out, app_at + 8, static_cast<uint32_t>(keys.size()));
+    put_u32(out, app_at + 12, static_cast<uint32_t>(app.size() + 1));
+    size_t previous_key = app_at + 4;
+    for (const auto& [key, value] : keys) {
+      size_t key_at = out.size();
+      put_u32(out, previous_key, static_cast<uint32_t>(key_at));
+      append_record(out, kKeyRecordSize, key, &value);
+      put_u32(out, key_at + 4, static_cast<uint32_t>(key.size() + 1));
+      put_u32(out, key_at + 8, static_cast<uint32_t>(value.size()));
+      previous_key = key_at;
+    }
+    previous_app = app_at;
+  }
+  put_u32(out, 4, static_cast<uint32_t>(out.size()));
+  return out;
+}
+
+}  // namespace os2
