@@ -1,0 +1,38 @@
+// The #define names a script sees: from the layer's headers named on the
+// command line, from headers the script includes, and from the script
+// itself. Object-like macros only take part in scripts; macros with
+// arguments are remembered so that using one gives a clear error.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/rc/token.h"
+
+namespace os2::rc {
+
+struct Macro {
+  std::vector<Token> body;
+  bool takes_arguments = false;
+  SourcePos pos;
+};
+
+class DefineTable {
+ public:
+  // Throws when the name is already defined differently.
+  void define(const std::string& name, Macro macro);
+  void undefine(const std::string& name) { m_macros.erase(name); }
+  const Macro* find(const std::string& name) const;
+  // Appends the token, or what it stands for with every macro inside
+  // expanded in turn; the tokens take the position of the use.
+  void expand(const Token& token, std::vector<Token>& out) const;
+
+ private:
+  void expand(const Token& token, std::set<std::string>& active, std::vector<Token>& out) const;
+
+  std::map<std::string, Macro> m_macros;
+};
+
+}  // namespace os2::rc

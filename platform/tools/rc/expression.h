@@ -1,0 +1,42 @@
+// Integer expressions of scripts and #if lines: C's operators from | down
+// to unary, numbers, defined names and casts such as (PCSZ)0xffff0003 as
+// the headers spell their values. A style is a list of terms joined by |,
+// where NOT before a term clears its bits instead of setting them.
+#pragma once
+
+#include <cstdint>
+
+#include "tools/rc/define_table.h"
+#include "tools/rc/token_source.h"
+
+namespace os2::rc {
+
+enum class UnknownNames { Fail, AreZero };
+
+struct StyleBits {
+  uint32_t set = 0;
+  uint32_t clear = 0;
+
+  uint32_t over(uint32_t defaults) const { return (defaults | set) & ~clear; }
+};
+
+class Evaluator {
+ public:
+  Evaluator(TokenSource& tokens, const DefineTable& defines, UnknownNames unknown)
+      : m_tokens(tokens), m_defines(defines), m_unknown(unknown) {}
+
+  int64_t expression() { return binary(0); }
+  StyleBits style();
+
+ private:
+  int64_t binary(int level);
+  int64_t unary();
+  int64_t primary();
+  bool at_cast();
+
+  TokenSource& m_tokens;
+  const DefineTable& m_defines;
+  UnknownNames m_unknown;
+};
+
+}  // namespace os2::rc

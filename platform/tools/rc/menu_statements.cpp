@@ -1,0 +1,54 @@
+// MENU: MENUITEM "text", id [, style [, attribute]], MENUITEM SEPARATOR,
+// and SUBMENU "text", id [, style [, attribute]] with its own block.
+#include "res/menu_codec.h"
+#include "tools/rc/statements.h"
+
+namespace os2::rc {
+namespace {
+
+void parse_items(Parser& p, std::vector<res::MenuItem>& items);
+
+void parse_text_item(Parser& p, res::MenuItem& item, uint32_t default_style) {
+  item.text = p.string("menu text");
+  p.comma();
+  item.id = p.control_id("menu item id");
+  item.style = default_style;
+  if (p.accept_punct(",")) item.style = p.style().over(default_style);
+  if (p.accept_punct(",")) item.attribute = p.style().over(0);
+}
+
+res::MenuItem parse_item(Parser& p) {
+  Token keyword = p.next();
+  res::MenuItem item;
+  if (keyword.is_word("MENUITEM") && p.accept_word("SEPARATOR")) {
+    item.kind = res::MenuItemKind::Separator;
+    item.style = p.symbol("MIS_SEPARATOR", keyword);
+  } else if (keyword.is_word("MENUITEM")) {
+    parse_text_item(p, item, p.symbol("MIS_TEXT", keyword));
+  } else if (keyword.is_word("SUBMENU")) {
+    item.kind = res::MenuItemKind::Submenu;
+    parse_text_item(p, item, p.symbol("MIS_TEXT", keyword) | p.symbol("MIS_SUBMENU", keyword));
+    parse_items(p, item.items);
+  } else {
+    p.fail(keyword, "expected MENUITEM or SUBMENU but found " + describe(keyword));
+  }
+  return item;
+}
+
+void parse_items(Parser& p, std::vector<res::MenuItem>& items) {
+  p.begin_block();
+  while (!p.end_of_block()) items.push_back(parse_item(p));
+}
+
+}  // namespace
+
+void parse_menu(Compilation& c, const Token& keyword) {
+  Parser& p = c.parser;
+  uint16_t id = p.resource_id("menu id");
+  p.skip_memory_options();
+  res::MenuTemplate menu;
+  parse_items(p, menu.items);
+  c.add(res::ResourceType::Menu, id, res::encode_menu(menu), keyword);
+}
+
+}  // namespace os2::rc
