@@ -1,0 +1,89 @@
+// The pointer watcher (HK_INPUT): turns pointer messages into reached and
+// left positions for QUENVALE, with the buttons and shift keys held as the
+// TriggerState. It runs for every pointer event the desktop delivers, so
+// nothing here polls.
+#include "hook_state.h"
+
+#define NO_POSITION 0
+
+static ULONG LastPosition;  // position the pointer is at, NO_POSITION when none
+static BYTE LastState;      // TriggerState reported with it
+
+void ResetPointerWatch(void) {
+  LastPosition = NO_POSITION;
+  LastState = 0;
+}
+
+// Corners win over edge midpoints: within the margin of both edges of a
+// corner, or on an edge within the margin of its midpoint.
+static ULONG PositionAt(LONG x, LONG y, LONG margin) {
+  LONG right = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - 1;
+  LONG top = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1;
+  BOOL nearLeft = x <= margin, nearRight = x >= right - margin;
+  BOOL nearBottom = y <= margin, nearTop = y >= top - margin;
+  if (nearLeft && nearTop) return 200;
+  if (nearLeft && nearBottom) return 201;
+  if (nearRight && nearTop) return 203;
+  if (nearRight && nearBottom) return 204;
+  LONG dx = x - (right + 1) / 2, dy = y - (top + 1) / 2;
+  BOOL midX = dx >= -margin && dx <= margin, midY = dy >= -margin && dy <= margin;
+  if (y >= top && midX) return 205;
+  if (y <= 0 && midX) return 206;
+  if (x <= 0 && midY) return 207;
+  if (x >= right && midY) return 208;
+  return NO_POSITION;
+}
+
+static BOOL ButtonHeld(LONG vkey) {
+  return (WinGetKeyState(HWND_DESKTOP, vkey) & 0x8000) != 0;
+}
+
+// Buttons as the message leaves them (a down message counts as held, an up
+// message as released), shift keys from the message's KC flags.
+static BYTE TriggerStateOf(const QMSG* qmsg) {
+  BYTE state = 0;
+  if (ButtonHeld(VK_BUTTON1)) state |= 0x01;
+  if (ButtonHeld(VK_BUTTON2)) state |= 0x02;
+  if (ButtonHeld(VK_BUTTON3)) state |= 0x04;
+  switch (qmsg->msg) {
+    case WM_BUTTON1DOWN: state |= 0x01; break;
+    case WM_BUTTON2DOWN: state |= 0x02; break;
+    case WM_BUTTON3DOWN: state |= 0x04; break;
+    case WM_BUTTON1UP: state &= (BYTE)~0x01; break;
+    case WM_BUTTON2UP: state &= (BYTE)~0x02; break;
+    case WM_BUTTON3UP: state &= (BYTE)~0x04; break;
+  }
+  USHORT kc = SHORT2FROMMP(qmsg->mp2);
+  if (kc & KC_ALT) state |= 0x08;
+  if (kc & KC_CTRL) state |= 0x10;
+  if (kc & KC_SHIFT) state |= 0x20;
+  return state;
+}
+
+static void PostCorner(ULONG id, ULONG event, BYTE state) {
+  WinPostMsg(HookClient, UM_CORNER_EVENT, MPFROM2SHORT(id, event), MPFROMLONG(state));
+}
+
+// A change of what is held while the pointer rests at a position counts as
+// reaching it again, so the delay restarts with the new TriggerState.
+static void WatchPositions(const QMSG* qmsg) {
+  SHORT margin = HookShared.cornerMargin < 0 ? 0 : HookShared.cornerMargin;
+  ULONG position = PositionAt(qmsg->ptl.x, qmsg->ptl.y, margin);
+  BYTE state = TriggerStateOf(qmsg);
+  if (position == LastPosition && state == LastState) return;
+  ULONG left = LastPosition;
+  LastPosition = position;
+  LastState = state;
+  if (HookShared.suspend) return;  // nothing is posted while QUENVALE opens objects
+  if (left != NO_POSITION && left != position) PostCorner(left, CORNER_LEAVE, state);
+  if (position != NO_POSITION) PostCorner(position, CORNER_REACH, state);
+}
+
+BOOL EXPENTRY PointerHook(HAB hab, PQMSG pqmsg, ULONG fs) {
+  (void)hab;
+  (void)fs;
+  if (HookClient == NULLHANDLE || pqmsg->msg < WM_MOUSEMOVE || pqmsg->msg > WM_BUTTON3DBLCLK) return FALSE;
+  WatchPositions(pqmsg);
+  if (!HookShared.suspend) WatchLeaves(pqmsg->ptl.x, pqmsg->ptl.y);
+  return FALSE;  // the hook only watches; every message goes on
+}
