@@ -13,7 +13,6 @@
 
 #include "os2/wps.h"
 
-struct SOMAny;
 
 namespace os2::wps {
 

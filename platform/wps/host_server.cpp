@@ -1,0 +1,91 @@
+// The shell host's request server; see host_server.h.
+#include "wps/host_server.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "os2/dos.h"
+
+namespace os2::wps {
+
+namespace {
+
+constexpr uintptr_t kPageMask = 4095;
+
+bool terminated_within(const char* text, size_t size) { return std::memchr(text, '\0', size) != nullptr; }
+
+bool known_command(ULONG command) {
+  return command >= static_cast<ULONG>(HostCommand::QueryObject) && command <= static_cast<ULONG>(HostCommand::Stop);
+}
+
+void post_reply(const std::string& reply_queue, ULONG result) {
+  PID pid = 0;
+  HQUEUE queue = 0;
+  if (DosOpenQueue(&pid, &queue, reply_queue.c_str()) != NO_ERROR) return;  // the client gave up
+  DosWriteQueue(queue, 0, result, nullptr, 0);
+  DosCloseQueue(queue);
+}
+
+}  // namespace
+
+HostServer::~HostServer() { stop(); }
+
+bool HostServer::open() { return DosCreateQueue(&m_queue, QUE_FIFO | QUE_CONVERT_ADDRESS, kHostQueue) == NO_ERROR; }
+
+void HostServer::start(Handler handler) {
+  m_handler = std::move(handler);
+  m_thread = std::thread([this] { serve(); });
+}
+
+void HostServer::stop() {
+  if (m_queue) {
+    DosCloseQueue(m_queue);  // wakes the reader, which then ends
+    m_queue = 0;
+  }
+  if (m_thread.joinable()) m_thread.join();
+}
+
+void HostServer::serve() {
+  for (;;) {
+    REQUESTDATA request{};
+    ULONG length = 0;
+    PVOID data = nullptr;
+    BYTE priority = 0;
+    APIRET rc = DosReadQueue(m_queue, &request, &length, &data, 0, DCWW_WAIT, &priority, 0);
+    if (rc == ERROR_QUE_INVALID_HANDLE || rc == ERROR_INVALID_HANDLE) return;  // closed: the host stops
+    if (rc != NO_ERROR) continue;
+    std::string reply_queue;
+    auto call = take(request.ulData, length, data, reply_queue);
+    if (!call) continue;
+    ULONG result = 0;
+    try {
+      result = m_handler(*call);
+    } catch (...) {
+      result = 0;
+    }
+    post_reply(reply_queue, result);
+  }
+}
+
+// Checks one element and copies its request out of the client's page. The
+// page is the client's: only a page-aligned address of a block this process
+// may map is read, and only within its one page.
+std::optional<HostCall> HostServer::take(ULONG command, ULONG length, void* data, std::string& reply_queue) {
+  auto address = reinterpret_cast<uintptr_t>(data);
+  if (!data || (address & kPageMask) != 0 || length != sizeof(HostRequest)) return std::nullopt;
+  if (DosGetSharedMem(data, PAG_READ | PAG_WRITE) != NO_ERROR) return std::nullopt;
+  HostRequest request;
+  std::memcpy(&request, data, sizeof request);
+  DosFreeMem(data);
+  if (request.magic != kRequestMagic || !known_command(command)) return std::nullopt;
+  if (!terminated_within(request.reply_queue, sizeof request.reply_queue) ||
+      !terminated_within(request.text, sizeof request.text))
+    return std::nullopt;
+  // Replies go only to reply queues: a request must not make the host
+  // write into some other program's queue.
+  if (std::strncmp(request.reply_queue, kReplyPrefix, std::strlen(kReplyPrefix)) != 0) return std::nullopt;
+  reply_queue = request.reply_queue;
+  return HostCall{static_cast<HostCommand>(command), request.handle, request.text};
+}
+
+}  // namespace os2::wps
