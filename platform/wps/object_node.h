@@ -6,6 +6,7 @@
 // only unlinked from its folder.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <list>
 #include <string>
@@ -19,10 +20,12 @@ namespace os2::wps {
 enum class ObjectKind { DataFile, Folder, Shadow };
 
 // A use-list entry: the USEITEM header and, for USAGE_OPENVIEW, its view.
+// Callers find the view right after the header, as (PVIEWITEM)(item + 1).
 struct UseEntry {
   USEITEM use{};
   VIEWITEM view{};
 };
+static_assert(offsetof(UseEntry, view) == sizeof(USEITEM), "a view item must follow its use item");
 
 struct ObjectNode {
   ObjectKind kind = ObjectKind::DataFile;

@@ -1,24 +1,23 @@
-// OS/2 names and host paths; see path_bridge.h.
+// OS/2 names and host paths through the layer's drive table; see
+// path_bridge.h.
 #include "wps/path_bridge.h"
+
+#include "dos/paths.h"
 
 namespace os2::wps {
 
 namespace fs = std::filesystem;
 
 std::optional<fs::path> host_path_of(std::string_view os2_name) {
-  if (os2_name.size() < 2 || os2_name[1] != ':') return std::nullopt;
-  char drive = os2_name[0];
-  if (drive != 'C' && drive != 'c') return std::nullopt;
-  std::string host = "/";
-  for (char c : os2_name.substr(2)) host.push_back(c == '\\' ? '/' : c);
-  return fs::path(host).lexically_normal();
+  auto host = host_path_from_os2(os2_name);
+  if (!host) return std::nullopt;
+  return find_case_insensitive(host->lexically_normal());
 }
 
 std::optional<std::string> os2_name_of(const fs::path& host_path) {
-  if (!host_path.is_absolute()) return std::nullopt;
-  std::string name = "C:";
-  for (char c : host_path.lexically_normal().string()) name.push_back(c == '/' ? '\\' : c);
-  return name;
+  auto name = os2_path_from_host(host_path);
+  if (!name) return std::nullopt;
+  return *name;
 }
 
 }  // namespace os2::wps

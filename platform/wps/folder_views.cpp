@@ -1,0 +1,131 @@
+// Folder views and launching; see folder_views.h.
+#include "wps/folder_views.h"
+
+#include <vector>
+
+#include "desktop/desktop.h"
+#include "wps/shell_classes.h"
+
+namespace os2::wps {
+
+namespace {
+
+constexpr const char* kViewClass = "WPS.FolderContents";
+constexpr ULONG kFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_TASKLIST | FCF_SHELLPOSITION;
+constexpr LONG kLineHeight = 18;  // pixels per object in the contents list
+
+FolderViews* g_views = nullptr;  // the views of this process, for the window procedure
+
+// The contents view lists the titles of the objects it has records for.
+void paint_contents(HWND client) {
+  RECTL area{};
+  HPS hps = WinBeginPaint(client, NULLHANDLE, &area);
+  RECTL all{};
+  WinQueryWindowRect(client, &all);
+  WinFillRect(hps, &all, SYSCLR_WINDOW);
+  HWND frame = WinQueryWindow(client, QW_PARENT);
+  ObjectStore* store = current_store();
+  std::vector<std::string> titles;
+  if (store) {
+    std::lock_guard lock(store->mutex());
+    for (ObjectNode* node : store->records().objects_in(frame)) titles.push_back(node->title);
+  }
+  RECTL line{all.xLeft + 8, all.yTop - kLineHeight, all.xRight, all.yTop};
+  for (const auto& title : titles) {
+    WinDrawText(hps, static_cast<LONG>(title.size()), title.c_str(), &line, SYSCLR_WINDOWTEXT, 0, DT_LEFT | DT_VCENTER);
+    line.yTop -= kLineHeight;
+    line.yBottom -= kLineHeight;
+  }
+  WinEndPaint(hps);
+}
+
+MRESULT EXPENTRY contents_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_PAINT:
+      paint_contents(hwnd);
+      return nullptr;
+    case WM_CLOSE:
+      // Closing the view, not the shell: the default would quit the host.
+      if (g_views) g_views->close_view(WinQueryWindow(hwnd, QW_PARENT));
+      return nullptr;
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+FolderViews::FolderViews(HAB hab) : m_hab(hab) {
+  WinRegisterClass(hab, kViewClass, contents_proc, CS_SIZEREDRAW, 0);
+  g_views = this;
+}
+
+FolderViews::~FolderViews() {
+  if (g_views == this) g_views = nullptr;
+}
+
+HWND FolderViews::open_view(ObjectNode& object, ULONG view) {
+  if (object.kind == ObjectKind::Folder && (view == OPEN_CONTENTS || view == OPEN_TREE))
+    return open_folder(object, view);
+  if (object.kind == ObjectKind::DataFile && view == OPEN_RUNNING) launch(object);
+  return NULLHANDLE;
+}
+
+HWND FolderViews::open_folder(ObjectNode& folder, ULONG view) {
+  ObjectStore* store = current_store();
+  if (!store || !folder.face) return NULLHANDLE;
+  _wpPopulate(folder.face, 0, nullptr, FALSE);  // through the table: a subclass may fill its own way
+  ULONG flags = kFrameFlags;
+  HWND client = NULLHANDLE;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kViewClass, folder.title.c_str(), WS_VISIBLE, NULLHANDLE, 0,
+                                  &client);
+  if (!frame) return NULLHANDLE;
+  store->add_open_view(folder, VIEWITEM{view, frame, 0, client, 0});
+  store->sync_records(folder, frame);
+  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  return frame;
+}
+
+bool FolderViews::launch(ObjectNode& file) { return desktop::desktop().launch(file.host_path.string()); }
+
+void FolderViews::resurface(HWND frame) {
+  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_RESTORE | SWP_ZORDER | SWP_ACTIVATE);
+}
+
+bool FolderViews::close_view(HWND frame) {
+  ObjectStore* store = current_store();
+  ObjectNode* node = store ? store->object_of_view(frame) : nullptr;
+  if (!node) return false;
+  for (PUSEITEM item = store->find_use_item(*node, USAGE_OPENVIEW, nullptr); item;
+       item = store->find_use_item(*node, USAGE_OPENVIEW, item)) {
+    if (reinterpret_cast<PVIEWITEM>(item + 1)->handle != frame) continue;
+    _wpDeleteFromObjUseList(node->face, item);
+    break;
+  }
+  store->records().remove_view(frame);
+  WinDestroyWindow(frame);
+  return true;
+}
+
+ULONG FolderViews::close_views(ObjectNode& object) {
+  ObjectStore* store = current_store();
+  if (!store) return 0;
+  std::vector<HWND> frames;
+  for (PVIEWITEM item = store->find_view_item(object, VIEW_ANY, nullptr); item;
+       item = store->find_view_item(object, VIEW_ANY, item))
+    frames.push_back(item->handle);
+  ULONG closed = 0;
+  for (HWND frame : frames) closed += close_view(frame) ? 1 : 0;
+  return closed;
+}
+
+ULONG FolderViews::count_views(ObjectNode& object) {
+  ObjectStore* store = current_store();
+  ULONG count = 0;
+  for (PUSEITEM item = store ? store->find_use_item(object, USAGE_OPENVIEW, nullptr) : nullptr; item;
+       item = store->find_use_item(object, USAGE_OPENVIEW, item))
+    ++count;
+  return count;
+}
+
+}  // namespace os2::wps
