@@ -97,6 +97,10 @@ TEST(SomDispatch, MethodsAClassDoesNotHaveDoNotResolve) {
   EXPECT_FALSE(_somRespondsTo(animal.get(), somIdFromString("fetch")));
   EXPECT_TRUE(_somRespondsTo(animal.get(), somIdFromString("speak")));
   EXPECT_TRUE(_somRespondsTo(animal.get(), somIdFromString("somFree")));
+  // The root calls do nothing on what cannot answer them.
+  EXPECT_EQ(_somGetName(animal.get()), nullptr);
+  EXPECT_EQ(_somGetClass(nullptr), nullptr);
+  _somFree(nullptr);
 }
 
 TEST(SomDispatch, FreeRunsUninitThroughTheTableAndRenewUsesTheCallersMemory) {
