@@ -27,6 +27,9 @@
 #if __has_include("os2/filedlg.h")
 #include "os2/filedlg.h"
 #endif
+#if __has_include("os2/som.h")
+#include "os2/som.h"
+#endif
 #if __has_include("os2/wps.h")
 #include "os2/wps.h"
 #endif
