@@ -6,10 +6,6 @@
 
 #include "os2/prf.h"
 
-// Weak until the profile service is linked into the layer; without it no
-// face is configured in the profile.
-extern "C" ULONG PrfQueryProfileString(HINI, PCSZ, PCSZ, PCSZ, PVOID, ULONG) __attribute__((weak));
-
 namespace os2::gpi {
 
 std::string font_environment_variable(std::string_view face) {
@@ -21,9 +17,7 @@ std::string font_environment_variable(std::string_view face) {
 std::optional<std::string> configured_font(std::string_view face) {
   std::string key(face);
   std::array<char, 1024> value{};
-  ULONG length = 0;
-  if (PrfQueryProfileString)
-    length = PrfQueryProfileString(HINI_SYSTEMPROFILE, kFontSettingsApp, key.c_str(), "", value.data(),
+  ULONG length = PrfQueryProfileString(HINI_SYSTEMPROFILE, kFontSettingsApp, key.c_str(), "", value.data(),
                                        static_cast<ULONG>(value.size()));
   if (length > 1 && value[0] != '\0') return std::string(value.data());
   const char* env = std::getenv(font_environment_variable(face).c_str());

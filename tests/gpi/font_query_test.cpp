@@ -116,5 +116,16 @@ TEST_F(GpiQueryFontsTest, WarpSansExistsOnlyWhenConfigured) {
   }
 }
 
+TEST_F(GpiQueryFontsTest, TheSystemProfileConfiguresAFace) {
+  ASSERT_TRUE(PrfWriteProfileString(HINI_SYSTEMPROFILE, "PM_Fonts", "WarpSans", sans_font_file().c_str()));
+  reload_font_table();
+  EXPECT_EQ(count_fonts("WarpSans"), kSizes);
+
+  // The profile wins over the environment.
+  setenv("OS2_FONT_WARPSANS", "/nonexistent/font.ttf", 1);
+  reload_font_table();
+  EXPECT_EQ(count_fonts("WarpSans"), kSizes);
+}
+
 }  // namespace
 }  // namespace os2::gpi::test
