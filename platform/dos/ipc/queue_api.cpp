@@ -1,0 +1,135 @@
+// The public queue calls: DosCreateQueue, DosOpenQueue, DosWriteQueue,
+// DosReadQueue and DosCloseQueue. They check arguments and forward to the
+// endpoint (the creator's reading end) or the writer (anyone else's end).
+#include <memory>
+
+#include "core/handle_table.h"
+#include "dos/ipc/api_guard.h"
+#include "core/handle_tags.h"
+#include "dos/ipc/queue_endpoint.h"
+#include "dos/ipc/queue_name.h"
+#include "dos/ipc/queue_writer.h"
+#include "dos/ipc/process_identity.h"
+#include "dos/ipc/shared_memory.h"
+#include "os2/dos.h"
+
+namespace os2::ipc {
+namespace {
+
+// A queue handle is either the creator's (reads, and writes locally) or an
+// opener's (writes only).
+struct QueueHandle {
+  std::shared_ptr<QueueEndpoint> endpoint;
+  std::shared_ptr<QueueWriter> writer;
+};
+
+HandleTable<QueueHandle>& queue_handles() {
+  static HandleTable<QueueHandle> table(handle_tag::dos_queue);
+  return table;
+}
+
+Result<QueueOrder> queue_order(ULONG type) {
+  if (type & ~ULONG{QUE_CONVERT_ADDRESS | 3}) return Failure{ERROR_QUE_INVALID_PRIORITY};
+  switch (type & 3) {
+    case QUE_FIFO: return QueueOrder::fifo;
+    case QUE_LIFO: return QueueOrder::lifo;
+    case QUE_PRIORITY: return QueueOrder::priority;
+    default: return Failure{ERROR_QUE_INVALID_PRIORITY};
+  }
+}
+
+APIRET create_queue(PHQUEUE phq, ULONG type, PCSZ name) {
+  if (!phq) return ERROR_INVALID_PARAMETER;
+  auto order = queue_order(type);
+  if (!order) return order.error();
+  auto canonical = canonical_queue_name(name);
+  if (!canonical) return canonical.error();
+  auto endpoint = QueueEndpoint::create(canonical.value(), order.value());
+  if (!endpoint) return endpoint.error();
+  *phq = queue_handles().add(std::make_shared<QueueHandle>(QueueHandle{std::move(endpoint.value()), nullptr}));
+  return NO_ERROR;
+}
+
+APIRET open_queue(PPID ppid, PHQUEUE phq, PCSZ name) {
+  if (!ppid || !phq) return ERROR_INVALID_PARAMETER;
+  auto canonical = canonical_queue_name(name);
+  if (!canonical) return canonical.error();
+  auto writer = QueueWriter::open(canonical.value());
+  if (!writer) return writer.error();
+  *ppid = writer.value()->creator();
+  *phq = queue_handles().add(std::make_shared<QueueHandle>(QueueHandle{nullptr, std::move(writer.value())}));
+  return NO_ERROR;
+}
+
+APIRET write_queue(HQUEUE hq, ULONG request, ULONG length, PVOID data, ULONG priority) {
+  auto handle = queue_handles().get(hq);
+  if (!handle) return ERROR_QUE_INVALID_HANDLE;
+  if (priority > kMaxPriority) return ERROR_QUE_INVALID_PRIORITY;
+  auto address = reinterpret_cast<uintptr_t>(data);
+  if (handle->writer) return handle->writer->write(request, length, address, priority);
+  return handle->endpoint->write_local(
+      QueueElement{current_process_id(), request, length, address, priority, monotonic_stamp()});
+}
+
+APIRET read_queue(HQUEUE hq, PREQUESTDATA request, PULONG length, PPVOID data, ULONG element, ULONG wait,
+                  PBYTE priority) {
+  if (!request || !length || !data) return ERROR_INVALID_PARAMETER;
+  if (wait != DCWW_WAIT && wait != DCWW_NOWAIT) return ERROR_INVALID_PARAMETER;
+  // Element codes come only from peeking, which this layer does not offer:
+  // 0 (the first element) is the only valid one.
+  if (element != 0) return ERROR_QUE_ELEMENT_NOT_EXIST;
+  auto handle = queue_handles().get(hq);
+  if (!handle) return ERROR_QUE_INVALID_HANDLE;
+  if (!handle->endpoint) return ERROR_QUE_PROC_NOT_OWNED;
+  auto got = handle->endpoint->read(wait == DCWW_WAIT ? ReadWait::wait : ReadWait::no_wait);
+  if (!got) return got.error();
+  const QueueElement& e = got.value();
+  // A block given to us travels as an address; map it before the caller
+  // follows the address.
+  map_granted_blocks_at(e.address);
+  request->pid = e.pid;
+  request->ulData = e.request;
+  *length = e.length;
+  *data = reinterpret_cast<PVOID>(static_cast<uintptr_t>(e.address));
+  if (priority) *priority = static_cast<BYTE>(e.priority);
+  return NO_ERROR;
+}
+
+APIRET close_queue(HQUEUE hq) {
+  auto handle = queue_handles().remove(hq);
+  if (!handle) return ERROR_QUE_INVALID_HANDLE;
+  // The creator's close deletes the queue; an opener's close drops its
+  // connection when the last user of the handle lets go.
+  if (handle->endpoint) handle->endpoint->close();
+  return NO_ERROR;
+}
+
+}  // namespace
+}  // namespace os2::ipc
+
+using namespace os2::ipc;
+
+extern "C" {
+
+APIRET APIENTRY DosCreateQueue(PHQUEUE phq, ULONG priority, PCSZ pszName) {
+  return guarded(ERROR_QUE_NO_MEMORY, [&] { return create_queue(phq, priority, pszName); });
+}
+
+APIRET APIENTRY DosOpenQueue(PPID ppid, PHQUEUE phq, PCSZ pszName) {
+  return guarded(ERROR_QUE_NO_MEMORY, [&] { return open_queue(ppid, phq, pszName); });
+}
+
+APIRET APIENTRY DosWriteQueue(HQUEUE hq, ULONG request, ULONG cbData, PVOID pbData, ULONG priority) {
+  return guarded(ERROR_QUE_NO_MEMORY, [&] { return write_queue(hq, request, cbData, pbData, priority); });
+}
+
+APIRET APIENTRY DosReadQueue(HQUEUE hq, PREQUESTDATA pRequest, PULONG pcbData, PPVOID ppbuf, ULONG element,
+                             ULONG wait, PBYTE ppriority, ULONG /*hsem: event semaphores are not offered*/) {
+  return guarded(ERROR_QUE_NO_MEMORY, [&] { return read_queue(hq, pRequest, pcbData, ppbuf, element, wait, ppriority); });
+}
+
+APIRET APIENTRY DosCloseQueue(HQUEUE hq) {
+  return guarded(ERROR_QUE_NO_MEMORY, [&] { return close_queue(hq); });
+}
+
+}  // extern "C"

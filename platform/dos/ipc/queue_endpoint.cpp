@@ -1,0 +1,267 @@
+// The reading end of a queue; see queue_endpoint.h.
+#include "dos/ipc/queue_endpoint.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "dos/ipc/endpoint_lock.h"
+#include "dos/ipc/queue_name.h"
+#include "dos/ipc/runtime_paths.h"
+#include "dos/ipc/socket_address.h"
+#include "os2/dos.h"
+
+namespace os2::ipc {
+
+struct QueueEndpoint::Parts {
+  UniqueFd folder;
+  std::string stem;
+  UniqueFd lock;
+  UniqueFd listener;
+  UniqueFd epoll;
+  UniqueFd wake;
+};
+
+namespace {
+
+std::string socket_file(const std::string& stem) { return stem + ".sock"; }
+std::string lock_file(const std::string& stem) { return stem + ".lock"; }
+
+// Removes the endpoint's files; the caller holds the lock, so nobody else
+// can be claiming the name meanwhile.
+void remove_endpoint_files(int folder_fd, const std::string& stem) {
+  ::unlinkat(folder_fd, socket_file(stem).c_str(), 0);
+  ::unlinkat(folder_fd, lock_file(stem).c_str(), 0);
+}
+
+bool watch(int epoll_fd, int fd) {
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = fd;
+  return ::epoll_ctl(epoll_fd, EPOLL_CTL_ADD, fd, &event) == 0;
+}
+
+Result<UniqueFd> listen_at(int folder_fd, const std::string& file) {
+  UniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!fd) return Failure{ERROR_QUE_NO_MEMORY};
+  int on = 1;
+  if (::setsockopt(fd.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) return Failure{ERROR_QUE_NO_MEMORY};
+  auto address = socket_address_in(folder_fd, file);
+  if (!address) return Failure{address.error()};
+  if (::bind(fd.get(), address.value().get(), address.value().length) != 0) return Failure{ERROR_QUE_NO_MEMORY};
+  // The folder is private already; the file mode says so again.
+  if (::fchmodat(folder_fd, file.c_str(), 0600, 0) != 0) return Failure{ERROR_QUE_NO_MEMORY};
+  if (::listen(fd.get(), SOMAXCONN) != 0) return Failure{ERROR_QUE_NO_MEMORY};
+  return fd;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<QueueEndpoint>> QueueEndpoint::create(const std::string& canonical, QueueOrder order) {
+  auto folder = open_runtime_folder(kQueueFolder);
+  if (!folder) return Failure{folder.error()};
+  Parts parts;
+  parts.folder = std::move(folder.value().fd);
+  parts.stem = endpoint_stem(canonical);
+  auto lock = claim_endpoint_lock(parts.folder.get(), lock_file(parts.stem));
+  if (!lock) return Failure{lock.error()};
+  parts.lock = std::move(lock.value());
+  // The name is ours now; a socket file still there belongs to a creator
+  // that died without closing.
+  ::unlinkat(parts.folder.get(), socket_file(parts.stem).c_str(), 0);
+  auto listener = listen_at(parts.folder.get(), socket_file(parts.stem));
+  parts.epoll.reset(::epoll_create1(EPOLL_CLOEXEC));
+  parts.wake.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+  if (!listener || !parts.epoll || !parts.wake) {
+    remove_endpoint_files(parts.folder.get(), parts.stem);
+    return Failure{listener ? ERROR_QUE_NO_MEMORY : listener.error()};
+  }
+  parts.listener = std::move(listener.value());
+  if (!watch(parts.epoll.get(), parts.listener.get()) || !watch(parts.epoll.get(), parts.wake.get())) {
+    remove_endpoint_files(parts.folder.get(), parts.stem);
+    return Failure{ERROR_QUE_NO_MEMORY};
+  }
+  return std::shared_ptr<QueueEndpoint>(new QueueEndpoint(std::move(parts), order));
+}
+
+QueueEndpoint::QueueEndpoint(Parts parts, QueueOrder order)
+    : m_order(order),
+      m_creator(::getpid()),
+      m_folder(std::move(parts.folder)),
+      m_stem(std::move(parts.stem)),
+      m_lock(std::move(parts.lock)),
+      m_listener(std::move(parts.listener)),
+      m_epoll(std::move(parts.epoll)),
+      m_wake(std::move(parts.wake)) {}
+
+QueueEndpoint::~QueueEndpoint() { close(); }
+
+Result<QueueElement> QueueEndpoint::read(ReadWait wait) {
+  for (;;) {
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_closed) return Failure{ERROR_QUE_INVALID_HANDLE};
+      collect_locked();
+      if (!m_elements.empty()) {
+        QueueElement element = m_elements.front();
+        m_elements.pop_front();
+        update_wake_locked();
+        return element;
+      }
+      if (wait == ReadWait::no_wait) return Failure{ERROR_QUE_EMPTY};
+    }
+    wait_for_activity();
+  }
+}
+
+APIRET QueueEndpoint::write_local(const QueueElement& element) {
+  std::lock_guard lock(m_mutex);
+  if (m_closed) return ERROR_QUE_INVALID_HANDLE;
+  collect_locked();  // whatever other writers sent first stays ahead
+  std::vector<QueueElement> batch{element};
+  insert_locked(batch);
+  update_wake_locked();
+  return NO_ERROR;
+}
+
+void QueueEndpoint::close() {
+  std::lock_guard lock(m_mutex);
+  if (m_closed) return;
+  m_closed = true;
+  m_writers.clear();
+  m_listener.reset();
+  // A forked child inherits the endpoint but must not delete its parent's queue.
+  if (::getpid() == m_creator) remove_endpoint_files(m_folder.get(), m_stem);
+  m_lock.reset();
+  m_elements.clear();
+  update_wake_locked();
+}
+
+void QueueEndpoint::collect_locked() {
+  std::vector<QueueElement> batch;
+  epoll_event events[64];
+  int count;
+  do {
+    count = ::epoll_wait(m_epoll.get(), events, 64, 0);
+    for (int i = 0; i < count; ++i) {
+      int fd = events[i].data.fd;
+      if (fd == m_listener.get())
+        accept_writers_locked(batch);
+      else if (fd != m_wake.get())
+        drain_writer_locked(fd, batch);
+    }
+  } while (count == 64);
+  insert_locked(batch);
+}
+
+void QueueEndpoint::accept_writers_locked(std::vector<QueueElement>& batch) {
+  for (;;) {
+    UniqueFd fd(::accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!fd) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;
+    }
+    int on = 1;
+    ::setsockopt(fd.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
+    if (!watch(m_epoll.get(), fd.get())) continue;
+    int key = fd.get();
+    m_writers.emplace(key, std::move(fd));
+    // What it sent before we accepted it is due now, not on the next look.
+    drain_writer_locked(key, batch);
+  }
+}
+
+namespace {
+
+enum class Received { element, dropped, foreign, drained, hung_up };
+
+// Reads one record and checks it: exact size, our magic, a priority in
+// range, and a sender of our own user according to the kernel.
+Received receive_one(int fd, QueueElement& out) {
+  alignas(WireElement) unsigned char buffer[sizeof(WireElement) + 8];
+  alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(ucred))];
+  iovec iov{buffer, sizeof buffer};
+  msghdr message{};
+  message.msg_iov = &iov;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  ssize_t size = ::recvmsg(fd, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+  if (size < 0) return errno == EAGAIN || errno == EINTR ? Received::drained : Received::hung_up;
+  if (size == 0) return Received::hung_up;
+  const ucred* credentials = nullptr;
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
+    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len == CMSG_LEN(sizeof(ucred)))
+      credentials = reinterpret_cast<const ucred*>(CMSG_DATA(c));
+  if (!credentials || credentials->uid != ::geteuid()) return Received::foreign;
+  WireElement wire;
+  std::memcpy(&wire, buffer, sizeof wire);
+  if (size != static_cast<ssize_t>(sizeof wire) || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) ||
+      wire.magic != kWireMagic || wire.priority > kMaxPriority)
+    return Received::dropped;
+  out = QueueElement{static_cast<PID>(credentials->pid), wire.request, wire.length, wire.address, wire.priority,
+                     wire.stamp};
+  return Received::element;
+}
+
+}  // namespace
+
+void QueueEndpoint::drain_writer_locked(int fd, std::vector<QueueElement>& batch) {
+  for (;;) {
+    QueueElement element;
+    switch (receive_one(fd, element)) {
+      case Received::element: batch.push_back(element); break;
+      case Received::dropped: break;
+      case Received::drained: return;
+      // Another user's element never reaches the queue, and that sender is cut off.
+      case Received::foreign:
+      case Received::hung_up: drop_writer_locked(fd); return;
+    }
+  }
+}
+
+void QueueEndpoint::drop_writer_locked(int fd) {
+  ::epoll_ctl(m_epoll.get(), EPOLL_CTL_DEL, fd, nullptr);
+  m_writers.erase(fd);
+}
+
+void QueueEndpoint::insert_locked(std::vector<QueueElement>& batch) {
+  std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) { return a.stamp < b.stamp; });
+  for (const QueueElement& element : batch) {
+    switch (m_order) {
+      case QueueOrder::fifo: m_elements.push_back(element); break;
+      case QueueOrder::lifo: m_elements.push_front(element); break;
+      case QueueOrder::priority: {
+        // Higher priority first; equal priorities keep their arrival order.
+        auto at = std::find_if(m_elements.begin(), m_elements.end(),
+                               [&](const auto& queued) { return queued.priority < element.priority; });
+        m_elements.insert(at, element);
+        break;
+      }
+    }
+  }
+}
+
+void QueueEndpoint::update_wake_locked() {
+  bool wanted = m_closed || !m_elements.empty();
+  if (wanted == m_wake_set) return;
+  uint64_t value = 1;
+  ssize_t done = wanted ? ::write(m_wake.get(), &value, sizeof value) : ::read(m_wake.get(), &value, sizeof value);
+  if (done == static_cast<ssize_t>(sizeof value)) m_wake_set = wanted;
+}
+
+void QueueEndpoint::wait_for_activity() const {
+  pollfd ready{m_epoll.get(), POLLIN, 0};
+  while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace os2::ipc

@@ -1,0 +1,69 @@
+// The reading end of a queue, held by the process that created it. Writers
+// in any process of the same user connect to its socket; the endpoint
+// collects their elements when the owner reads, checks each sender's
+// credentials, and hands elements out in the queue's order. There is no
+// helper thread: elements wait in the kernel until the owner reads.
+#pragma once
+
+#include <sys/types.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "dos/ipc/queue_element.h"
+#include "dos/ipc/result.h"
+#include "dos/ipc/unique_fd.h"
+
+namespace os2::ipc {
+
+enum class QueueOrder { fifo, lifo, priority };
+enum class ReadWait { wait, no_wait };
+
+class QueueEndpoint {
+ public:
+  // ERROR_QUE_DUPLICATE when a living process owns the name already.
+  static Result<std::shared_ptr<QueueEndpoint>> create(const std::string& canonical, QueueOrder order);
+  ~QueueEndpoint();
+  QueueEndpoint(const QueueEndpoint&) = delete;
+  QueueEndpoint& operator=(const QueueEndpoint&) = delete;
+
+  // The first element in queue order. Blocks for ReadWait::wait until one
+  // arrives or the queue is closed (ERROR_QUE_INVALID_HANDLE).
+  Result<QueueElement> read(ReadWait wait);
+  // The owner writing to its own queue.
+  APIRET write_local(const QueueElement& element);
+  // Deletes the queue: frees the name, disconnects writers, wakes readers.
+  void close();
+
+ private:
+  struct Parts;
+  explicit QueueEndpoint(Parts parts, QueueOrder order);
+
+  void collect_locked();
+  void accept_writers_locked(std::vector<QueueElement>& batch);
+  void drain_writer_locked(int fd, std::vector<QueueElement>& batch);
+  void drop_writer_locked(int fd);
+  void insert_locked(std::vector<QueueElement>& batch);
+  void update_wake_locked();
+  void wait_for_activity() const;
+
+  std::mutex m_mutex;
+  QueueOrder m_order;
+  pid_t m_creator;                       // only the creator removes the files (not a forked child)
+  UniqueFd m_folder;                     // the queues folder
+  std::string m_stem;                    // endpoint file names without suffix
+  UniqueFd m_lock;                       // flock held for the queue's life
+  UniqueFd m_listener;                   // the bound, listening socket
+  UniqueFd m_epoll;                      // listener, writers and m_wake: readable means "look again"
+  UniqueFd m_wake;                       // eventfd, readable while elements wait here or after close
+  std::map<int, UniqueFd> m_writers;     // accepted writer connections by descriptor
+  std::deque<QueueElement> m_elements;   // collected, in queue order
+  bool m_wake_set = false;
+  bool m_closed = false;
+};
+
+}  // namespace os2::ipc

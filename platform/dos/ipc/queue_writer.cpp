@@ -1,0 +1,60 @@
+// The writing end of a queue; see queue_writer.h.
+#include "dos/ipc/queue_writer.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dos/ipc/queue_name.h"
+#include "dos/ipc/runtime_paths.h"
+#include "dos/ipc/socket_address.h"
+#include "os2/dos.h"
+
+namespace os2::ipc {
+namespace {
+
+APIRET connect_failure(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return ERROR_ACCESS_DENIED;
+    case EAGAIN: return ERROR_QUE_NO_MEMORY;  // the creator has not taken its pending writers yet
+    default: return ERROR_QUE_NAME_NOT_EXIST;  // no file, or a file nobody listens on
+  }
+}
+
+}  // namespace
+
+Result<std::shared_ptr<QueueWriter>> QueueWriter::open(const std::string& canonical) {
+  auto folder = open_runtime_folder(kQueueFolder);
+  if (!folder) return Failure{folder.error()};
+  auto address = socket_address_in(folder.value().fd.get(), endpoint_stem(canonical) + ".sock");
+  if (!address) return Failure{address.error()};
+  UniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!fd) return Failure{ERROR_QUE_NO_MEMORY};
+  // Credentials ride on every element, so the reader can check the sender
+  // as it is when it writes, not only as it was when it connected.
+  int on = 1;
+  ::setsockopt(fd.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
+  while (::connect(fd.get(), address.value().get(), address.value().length) != 0)
+    if (errno != EINTR) return Failure{connect_failure(errno)};
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (::getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return Failure{ERROR_QUE_NAME_NOT_EXIST};
+  // Only an endpoint of our own user is a queue of ours.
+  if (peer.uid != ::geteuid()) return Failure{ERROR_ACCESS_DENIED};
+  return std::shared_ptr<QueueWriter>(new QueueWriter(std::move(fd), static_cast<PID>(peer.pid)));
+}
+
+APIRET QueueWriter::write(ULONG request, ULONG length, uint64_t address, ULONG priority) {
+  WireElement wire{kWireMagic, request, length, priority, address, monotonic_stamp()};
+  for (;;) {
+    ssize_t sent = ::send(m_socket.get(), &wire, sizeof wire, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent == static_cast<ssize_t>(sizeof wire)) return NO_ERROR;
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && (errno == EAGAIN || errno == ENOBUFS)) return ERROR_QUE_NO_MEMORY;
+    return ERROR_QUE_INVALID_HANDLE;
+  }
+}
+
+}  // namespace os2::ipc

@@ -1,0 +1,26 @@
+// The folders under the runtime directory that hold cross-process state:
+// queue endpoints and the shared-memory registry. Each is private to the
+// user (0700) and is reached through a directory descriptor, so that the
+// files inside are named relative to a folder that cannot be swapped
+// underneath us.
+#pragma once
+
+#include <filesystem>
+
+#include "dos/ipc/result.h"
+#include "dos/ipc/unique_fd.h"
+
+namespace os2::ipc {
+
+struct RuntimeFolder {
+  std::filesystem::path path;
+  UniqueFd fd;  // O_PATH descriptor of `path`
+};
+
+inline constexpr const char* kQueueFolder = "queues";
+inline constexpr const char* kSharedMemoryFolder = "shm";
+
+// Opens (creating on demand) one folder below the runtime directory.
+Result<RuntimeFolder> open_runtime_folder(const char* name);
+
+}  // namespace os2::ipc

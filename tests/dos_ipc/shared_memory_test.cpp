@@ -1,0 +1,184 @@
+// Giveable shared memory between real processes: a block given away lies
+// at the same address in the receiver, and goes when its last holder
+// frees it or dies.
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "dos/ipc/shared_arena.h"
+#include "dos/ipc/shared_memory.h"
+#include "ipc_fixture.h"
+#include "os2.h"
+
+namespace {
+
+constexpr const char* kRequests = "\\QUEUES\\TEST\\MAIN.QUE";
+constexpr const char* kReplies = "\\QUEUES\\TEST\\REPLY.QUE";
+constexpr ULONG kAgentFlags = PAG_COMMIT | PAG_WRITE | OBJ_GIVEABLE | OBJ_GETTABLE;
+
+using SharedMemoryTest = IpcTest;
+
+// The receiving side of one exchange: read the block's address from the
+// request queue, turn "ping" into "pong" in place, release the block and
+// reply with the same address.
+int serve_one_request(Signal& ready) {
+  HQUEUE requests = 0, replies = 0;
+  if (DosCreateQueue(&requests, QUE_FIFO | QUE_CONVERT_ADDRESS, kRequests) != NO_ERROR) return 1;
+  ready.post();
+  REQUESTDATA request;
+  ULONG length;
+  PVOID data;
+  BYTE priority;
+  if (DosReadQueue(requests, &request, &length, &data, 0, DCWW_WAIT, &priority, 0) != NO_ERROR) return 2;
+  auto* text = static_cast<char*>(data);
+  if (std::strcmp(text, "ping") != 0) return 3;
+  std::strcpy(text, "pong");
+  if (DosFreeMem(data) != NO_ERROR) return 4;
+  PID owner;
+  if (DosOpenQueue(&owner, &replies, kReplies) != NO_ERROR) return 5;
+  if (DosWriteQueue(replies, 0, 0, data, 0) != NO_ERROR) return 6;
+  DosCloseQueue(replies);
+  DosCloseQueue(requests);
+  return 0;
+}
+
+TEST_F(SharedMemoryTest, GivenBlockIsSharedAtTheSameAddress) {
+  Signal ready;
+  pid_t child = fork_child([&] { return serve_one_request(ready); });
+  ASSERT_TRUE(ready.wait());
+
+  PVOID block = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 4, kAgentFlags), NO_ERROR);
+  // A 4-byte request commits a whole page, zero-filled.
+  const auto* bytes = static_cast<const unsigned char*>(block);
+  for (size_t i = 0; i < 4096; ++i) ASSERT_EQ(bytes[i], 0) << "at " << i;
+  std::strcpy(static_cast<char*>(block), "ping");
+
+  HQUEUE replies = 0, requests = 0;
+  PID server = 0;
+  ASSERT_EQ(DosCreateQueue(&replies, QUE_FIFO | QUE_CONVERT_ADDRESS, kReplies), NO_ERROR);
+  ASSERT_EQ(DosOpenQueue(&server, &requests, kRequests), NO_ERROR);
+  ASSERT_EQ(DosGiveSharedMem(block, server, PAG_WRITE), NO_ERROR);
+  ASSERT_EQ(DosWriteQueue(requests, 3, 42, block, 0), NO_ERROR);
+
+  REQUESTDATA request;
+  ULONG length;
+  PVOID data = nullptr;
+  BYTE priority;
+  ASSERT_EQ(DosReadQueue(replies, &request, &length, &data, 0, DCWW_WAIT, &priority, 0), NO_ERROR);
+  EXPECT_EQ(data, block);
+  EXPECT_STREQ(static_cast<char*>(block), "pong");
+  EXPECT_EQ(wait_child(child), 0);
+
+  EXPECT_EQ(os2::ipc::live_shared_blocks().size(), 1u) << "the receiver freed; we still hold it";
+  DosCloseQueue(requests);
+  DosCloseQueue(replies);
+  EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+  EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
+}
+
+TEST_F(SharedMemoryTest, BlockGoesWithItsLastHolder) {
+  Signal done;
+  pid_t child = fork_child([&] {
+    done.wait(60);
+    return 0;
+  });
+  PVOID block = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 10000, kAgentFlags), NO_ERROR);
+  ASSERT_EQ(DosGiveSharedMem(block, static_cast<PID>(child), PAG_WRITE), NO_ERROR);
+  ASSERT_EQ(DosFreeMem(block), NO_ERROR);
+  auto blocks = os2::ipc::live_shared_blocks();
+  ASSERT_EQ(blocks.size(), 1u) << "the child holds the block without ever mapping it";
+  EXPECT_EQ(blocks[0].size, 12288u);
+  kill_child(child);
+  EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
+}
+
+TEST_F(SharedMemoryTest, GettableBlocksCanBeTakenOthersCannot) {
+  struct Case {
+    ULONG flags;
+    APIRET child_gets;
+  };
+  const Case cases[] = {
+      {PAG_COMMIT | PAG_WRITE | OBJ_GETTABLE, NO_ERROR},
+      {PAG_COMMIT | PAG_WRITE | OBJ_GIVEABLE, ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    PVOID block = nullptr;
+    ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 64, c.flags), NO_ERROR);
+    pid_t child = fork_child([&]() -> int {
+      APIRET rc = DosGetSharedMem(block, PAG_READ | PAG_WRITE);
+      if (rc != NO_ERROR) return static_cast<int>(rc & 0xff);
+      std::strcpy(static_cast<char*>(block), "written by the child");
+      return DosFreeMem(block) == NO_ERROR ? 0 : 1;
+    });
+    EXPECT_EQ(wait_child(child), static_cast<int>(c.child_gets & 0xff));
+    if (c.child_gets == NO_ERROR) {
+      EXPECT_STREQ(static_cast<char*>(block), "written by the child");
+    }
+    EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+  }
+}
+
+TEST_F(SharedMemoryTest, ForkedChildDoesNotInheritAccess) {
+  PVOID block = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 64, kAgentFlags), NO_ERROR);
+  pid_t child = fork_child([&] {
+    // The parent's mapping came along with fork, but no access did.
+    return DosFreeMem(block) == ERROR_INVALID_ADDRESS ? 0 : 1;
+  });
+  EXPECT_EQ(wait_child(child), 0);
+  EXPECT_EQ(os2::ipc::live_shared_blocks().size(), 1u);
+  EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+}
+
+TEST_F(SharedMemoryTest, BadArguments) {
+  ASSERT_TRUE(os2::ipc::arena_reserved());
+  PVOID block = nullptr, other = nullptr, priv = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 100, kAgentFlags), NO_ERROR);
+  ASSERT_EQ(DosAllocSharedMem(&other, nullptr, 100, PAG_COMMIT | PAG_WRITE), NO_ERROR);
+  EXPECT_NE(block, other);
+  pid_t gone = fork_child([] { return 0; });
+  wait_child(gone);
+  struct Case {
+    const char* what;
+    APIRET rc;
+    APIRET expected;
+  };
+  const Case cases[] = {
+      {"no size", DosAllocSharedMem(&priv, nullptr, 0, kAgentFlags), ERROR_INVALID_PARAMETER},
+      {"no access", DosAllocSharedMem(&priv, nullptr, 16, PAG_COMMIT | OBJ_GIVEABLE), ERROR_INVALID_PARAMETER},
+      {"unknown flag", DosAllocSharedMem(&priv, nullptr, 16, kAgentFlags | 0x8000), ERROR_INVALID_PARAMETER},
+      {"named", DosAllocSharedMem(&priv, "\\SHAREMEM\\X", 16, kAgentFlags), ERROR_INVALID_NAME},
+      {"no result", DosAllocSharedMem(nullptr, nullptr, 16, kAgentFlags), ERROR_INVALID_PARAMETER},
+      {"give to a dead process", DosGiveSharedMem(block, static_cast<PID>(gone), PAG_WRITE), ERROR_INVALID_PROCID},
+      {"give a block that is not giveable", DosGiveSharedMem(other, static_cast<PID>(::getppid()), PAG_WRITE),
+       ERROR_ACCESS_DENIED},
+      {"give without access rights", DosGiveSharedMem(block, static_cast<PID>(::getppid()), 0),
+       ERROR_INVALID_PARAMETER},
+      {"give memory that is not shared", DosGiveSharedMem(&priv, static_cast<PID>(::getppid()), PAG_WRITE),
+       ERROR_INVALID_ADDRESS},
+      {"free inside a block", DosFreeMem(static_cast<char*>(block) + 16), ERROR_INVALID_ADDRESS},
+      {"free what was never allocated", DosFreeMem(&priv), ERROR_INVALID_ADDRESS},
+      {"get where nothing is", DosGetSharedMem(reinterpret_cast<PVOID>(os2::ipc::kArenaBase + 0x30000000),
+                                               PAG_READ), ERROR_INVALID_ADDRESS},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.rc, c.expected) << c.what;
+  EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+  EXPECT_EQ(DosFreeMem(block), ERROR_INVALID_ADDRESS);
+  EXPECT_EQ(DosFreeMem(other), NO_ERROR);
+}
+
+TEST_F(SharedMemoryTest, PrivateMemoryIsFreedToo) {
+  PVOID block = nullptr;
+  ASSERT_EQ(DosAllocMem(&block, 5000, PAG_COMMIT | PAG_READ | PAG_WRITE), NO_ERROR);
+  EXPECT_FALSE(os2::ipc::in_arena(reinterpret_cast<uintptr_t>(block)));
+  std::memset(block, 0x5a, 8192);
+  EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+  EXPECT_EQ(DosFreeMem(block), ERROR_INVALID_ADDRESS);
+  EXPECT_EQ(DosAllocMem(&block, 0, PAG_COMMIT | PAG_WRITE), ERROR_INVALID_PARAMETER);
+}
+
+}  // namespace
