@@ -77,3 +77,4 @@ void BM_EncodePng(benchmark::State& state) {
 BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();

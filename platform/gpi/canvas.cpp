@@ -54,8 +54,14 @@ void Canvas::draw_line(Point from, Point to, Rgb color) {
     blend_pixel(p.x, p.y, color, 255);
     if (p == to) break;
     const int twice = 2 * error;
-    if (twice >= dy) error += dy, p.x += sx;
-    if (twice <= dx) error += dx, p.y += sy;
+    if (twice >= dy) {
+      error += dy;
+      p.x += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      p.y += sy;
+    }
   }
 }
 
