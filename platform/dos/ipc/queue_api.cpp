@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "core/handle_table.h"
-#include "dos/ipc/api_guard.h"
 #include "core/handle_tags.h"
+#include "dos/ipc/api_guard.h"
+#include "dos/ipc/process_identity.h"
 #include "dos/ipc/queue_endpoint.h"
 #include "dos/ipc/queue_name.h"
 #include "dos/ipc/queue_writer.h"
-#include "dos/ipc/process_identity.h"
 #include "dos/ipc/shared_memory.h"
 #include "os2/dos.h"
 

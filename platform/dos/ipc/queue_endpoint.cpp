@@ -203,10 +203,10 @@ Received receive_one(int fd, QueueElement& out) {
       credentials = reinterpret_cast<const ucred*>(CMSG_DATA(c));
   if (!credentials || credentials->uid != ::geteuid()) return Received::foreign;
   WireElement wire;
-  std::memcpy(&wire, buffer, sizeof wire);
-  if (size != static_cast<ssize_t>(sizeof wire) || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) ||
-      wire.magic != kWireMagic || wire.priority > kMaxPriority)
+  if (size != static_cast<ssize_t>(sizeof wire) || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)))
     return Received::dropped;
+  std::memcpy(&wire, buffer, sizeof wire);
+  if (wire.magic != kWireMagic || wire.priority > kMaxPriority) return Received::dropped;
   out = QueueElement{static_cast<PID>(credentials->pid), wire.request, wire.length, wire.address, wire.priority,
                      wire.stamp};
   return Received::element;
