@@ -12,7 +12,7 @@ std::string embedding_source(const std::vector<uint8_t>& image, const std::strin
   out += "extern \"C\" __attribute__((visibility(\"default\"), used, aligned(4)))\nconst unsigned char ";
   out += res::image_format::symbol_name;
   out += "[] = {";
-  char hex[8];
+  char hex[16];
   for (size_t i = 0; i < image.size(); ++i) {
     std::snprintf(hex, sizeof hex, "%s0x%02x,", i % 16 == 0 ? "\n  " : "", image[i]);
     out += hex;
