@@ -14,6 +14,8 @@
 namespace os2::ipc {
 namespace {
 
+constexpr int kSendBuffer = 1 << 20;
+
 APIRET connect_failure(int error) {
   switch (error) {
     case EACCES:
@@ -36,6 +38,10 @@ Result<std::shared_ptr<QueueWriter>> QueueWriter::open(const std::string& canoni
   // as it is when it writes, not only as it was when it connected.
   int on = 1;
   ::setsockopt(fd.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
+  // Elements wait in this socket's send buffer until the creator reads; the
+  // default holds under three hundred. The kernel caps the request.
+  int buffer = kSendBuffer;
+  ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
   while (::connect(fd.get(), address.value().get(), address.value().length) != 0)
     if (errno != EINTR) return Failure{connect_failure(errno)};
   ucred peer{};

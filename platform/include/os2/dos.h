@@ -74,6 +74,7 @@ typedef struct _MODORDINAL {
 #define ERROR_BAD_LENGTH 24
 #define ERROR_PROC_NOT_FOUND 127
 #define ERROR_INVALID_ORDINAL 182
+#define ERROR_BAD_EXE_FORMAT 193
 
 // ---- Threads and sleeping --------------------------------------------------------
 typedef void (*PFNTHREAD)(ULONG);
