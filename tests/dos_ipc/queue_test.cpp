@@ -215,6 +215,27 @@ TEST_F(QueueTest, WritersFailOnceTheCreatorCloses) {
   EXPECT_EQ(DosCloseQueue(hq), NO_ERROR);
 }
 
+TEST_F(QueueTest, AFullQueueRefusesMoreAndKeepsWhatItHas) {
+  HQUEUE hq = 0, writer = 0;
+  PID pid = 0;
+  ASSERT_EQ(DosCreateQueue(&hq, QUE_FIFO | QUE_CONVERT_ADDRESS, kMain), NO_ERROR);
+  ASSERT_EQ(DosOpenQueue(&pid, &writer, kMain), NO_ERROR);
+  ULONG written = 0;
+  APIRET rc;
+  while ((rc = DosWriteQueue(writer, written, 0, nullptr, 0)) == NO_ERROR && written < 1000000) ++written;
+  EXPECT_EQ(rc, ERROR_QUE_NO_MEMORY);
+  EXPECT_GT(written, 250u) << "a burst of a few hundred elements must fit";
+  for (ULONG i = 0; i < written; ++i) {
+    Read r = read_queue(hq, DCWW_NOWAIT);
+    ASSERT_EQ(r.rc, NO_ERROR) << i;
+    ASSERT_EQ(r.request.ulData, i);
+  }
+  EXPECT_EQ(read_queue(hq, DCWW_NOWAIT).rc, ERROR_QUE_EMPTY);
+  EXPECT_EQ(DosWriteQueue(writer, 0, 0, nullptr, 0), NO_ERROR) << "room again once read";
+  DosCloseQueue(writer);
+  DosCloseQueue(hq);
+}
+
 TEST_F(QueueTest, ForeignUserIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another user";
   HQUEUE hq = 0;
