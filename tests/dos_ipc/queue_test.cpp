@@ -169,34 +169,41 @@ TEST_F(QueueTest, NameInUseAcrossProcesses) {
 }
 
 TEST_F(QueueTest, DeadCreatorsEndpointIsReclaimed) {
-  Signal created;
-  pid_t child = fork_child([&] {
-    HQUEUE hq = 0;
-    if (DosCreateQueue(&hq, QUE_FIFO | QUE_CONVERT_ADDRESS, kMain) != NO_ERROR) return 1;
-    created.post();
-    ::pause();
-    return 0;
-  });
-  ASSERT_TRUE(created.wait());
-  HQUEUE writer = 0;
-  PID owner = 0;
-  ASSERT_EQ(DosOpenQueue(&owner, &writer, kMain), NO_ERROR);
-  EXPECT_EQ(owner, static_cast<PID>(child));
-  kill_child(child);
+  enum class Next { opener, creator };
+  for (Next next : {Next::opener, Next::creator}) {
+    SCOPED_TRACE(next == Next::opener ? "reclaimed by an opener" : "reclaimed by a creator");
+    Signal created;
+    pid_t child = fork_child([&] {
+      HQUEUE hq = 0;
+      if (DosCreateQueue(&hq, QUE_FIFO | QUE_CONVERT_ADDRESS, kMain) != NO_ERROR) return 1;
+      created.post();
+      ::pause();
+      return 0;
+    });
+    ASSERT_TRUE(created.wait());
+    HQUEUE writer = 0;
+    PID owner = 0;
+    ASSERT_EQ(DosOpenQueue(&owner, &writer, kMain), NO_ERROR);
+    EXPECT_EQ(owner, static_cast<PID>(child));
+    kill_child(child);
 
-  EXPECT_FALSE(files_in(queue_folder()).empty()) << "the dead creator's files are still there";
-  EXPECT_EQ(DosWriteQueue(writer, 1, 0, nullptr, 0), ERROR_QUE_INVALID_HANDLE);
-  HQUEUE again = 0;
-  EXPECT_EQ(DosOpenQueue(&owner, &again, kMain), ERROR_QUE_NAME_NOT_EXIST);
-  HQUEUE hq = 0;
-  ASSERT_EQ(DosCreateQueue(&hq, QUE_FIFO | QUE_CONVERT_ADDRESS, kMain), NO_ERROR);
-  ASSERT_EQ(DosOpenQueue(&owner, &again, kMain), NO_ERROR);
-  EXPECT_EQ(owner, static_cast<PID>(::getpid()));
-  EXPECT_EQ(DosWriteQueue(again, 5, 0, nullptr, 0), NO_ERROR);
-  EXPECT_EQ(read_queue(hq).request.ulData, 5u);
-  DosCloseQueue(again);
-  DosCloseQueue(writer);
-  DosCloseQueue(hq);
+    EXPECT_EQ(files_in(queue_folder()).size(), 2u) << "the dead creator's socket and lock";
+    EXPECT_EQ(DosWriteQueue(writer, 1, 0, nullptr, 0), ERROR_QUE_INVALID_HANDLE);
+    EXPECT_EQ(DosCloseQueue(writer), NO_ERROR);
+    HQUEUE hq = 0;
+    if (next == Next::opener) {
+      EXPECT_EQ(DosOpenQueue(&owner, &writer, kMain), ERROR_QUE_NAME_NOT_EXIST);
+      EXPECT_TRUE(files_in(queue_folder()).empty());
+    } else {
+      ASSERT_EQ(DosCreateQueue(&hq, QUE_FIFO | QUE_CONVERT_ADDRESS, kMain), NO_ERROR);
+      ASSERT_EQ(DosOpenQueue(&owner, &writer, kMain), NO_ERROR);
+      EXPECT_EQ(owner, static_cast<PID>(::getpid()));
+      EXPECT_EQ(DosWriteQueue(writer, 5, 0, nullptr, 0), NO_ERROR);
+      EXPECT_EQ(read_queue(hq).request.ulData, 5u);
+      DosCloseQueue(writer);
+      DosCloseQueue(hq);
+    }
+  }
 }
 
 TEST_F(QueueTest, WritersFailOnceTheCreatorCloses) {

@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dos/ipc/endpoint_lock.h"
+#include "dos/ipc/endpoint_files.h"
 #include "dos/ipc/queue_name.h"
 #include "dos/ipc/runtime_paths.h"
 #include "dos/ipc/socket_address.h"
@@ -31,16 +31,6 @@ struct QueueEndpoint::Parts {
 };
 
 namespace {
-
-std::string socket_file(const std::string& stem) { return stem + ".sock"; }
-std::string lock_file(const std::string& stem) { return stem + ".lock"; }
-
-// Removes the endpoint's files; the caller holds the lock, so nobody else
-// can be claiming the name meanwhile.
-void remove_endpoint_files(int folder_fd, const std::string& stem) {
-  ::unlinkat(folder_fd, socket_file(stem).c_str(), 0);
-  ::unlinkat(folder_fd, lock_file(stem).c_str(), 0);
-}
 
 bool watch(int epoll_fd, int fd) {
   epoll_event event{};
@@ -71,13 +61,10 @@ Result<std::shared_ptr<QueueEndpoint>> QueueEndpoint::create(const std::string& 
   Parts parts;
   parts.folder = std::move(folder.value().fd);
   parts.stem = endpoint_stem(canonical);
-  auto lock = claim_endpoint_lock(parts.folder.get(), lock_file(parts.stem));
+  auto lock = claim_endpoint(parts.folder.get(), parts.stem);
   if (!lock) return Failure{lock.error()};
   parts.lock = std::move(lock.value());
-  // The name is ours now; a socket file still there belongs to a creator
-  // that died without closing.
-  ::unlinkat(parts.folder.get(), socket_file(parts.stem).c_str(), 0);
-  auto listener = listen_at(parts.folder.get(), socket_file(parts.stem));
+  auto listener = listen_at(parts.folder.get(), endpoint_socket_file(parts.stem));
   parts.epoll.reset(::epoll_create1(EPOLL_CLOEXEC));
   parts.wake.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
   if (!listener || !parts.epoll || !parts.wake) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "dos/ipc/endpoint_files.h"
 #include "dos/ipc/queue_name.h"
 #include "dos/ipc/runtime_paths.h"
 #include "dos/ipc/socket_address.h"
@@ -30,7 +31,9 @@ APIRET connect_failure(int error) {
 Result<std::shared_ptr<QueueWriter>> QueueWriter::open(const std::string& canonical) {
   auto folder = open_runtime_folder(kQueueFolder);
   if (!folder) return Failure{folder.error()};
-  auto address = socket_address_in(folder.value().fd.get(), endpoint_stem(canonical) + ".sock");
+  int folder_fd = folder.value().fd.get();
+  std::string stem = endpoint_stem(canonical);
+  auto address = socket_address_in(folder_fd, endpoint_socket_file(stem));
   if (!address) return Failure{address.error()};
   UniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!fd) return Failure{ERROR_QUE_NO_MEMORY};
@@ -42,8 +45,13 @@ Result<std::shared_ptr<QueueWriter>> QueueWriter::open(const std::string& canoni
   // default holds under three hundred. The kernel caps the request.
   int buffer = kSendBuffer;
   ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-  while (::connect(fd.get(), address.value().get(), address.value().length) != 0)
-    if (errno != EINTR) return Failure{connect_failure(errno)};
+  while (::connect(fd.get(), address.value().get(), address.value().length) != 0) {
+    if (errno == EINTR) continue;
+    APIRET failure = connect_failure(errno);
+    // Nobody listens: tidy up after a creator that died, if that is what happened.
+    if (failure == ERROR_QUE_NAME_NOT_EXIST) reclaim_stale_endpoint(folder_fd, stem);
+    return Failure{failure};
+  }
   ucred peer{};
   socklen_t size = sizeof peer;
   if (::getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return Failure{ERROR_QUE_NAME_NOT_EXIST};

@@ -1,0 +1,63 @@
+// Endpoint files and their lock; see endpoint_files.h.
+#include "dos/ipc/endpoint_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "os2/dos.h"
+
+namespace os2::ipc {
+namespace {
+
+bool same_file(int fd, int folder_fd, const std::string& file) {
+  struct stat held{}, named{};
+  if (::fstat(fd, &held) != 0) return false;
+  if (::fstatat(folder_fd, file.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+Result<UniqueFd> lock_endpoint(int folder_fd, const std::string& stem) {
+  std::string file = endpoint_lock_file(stem);
+  // A closing creator unlinks the lock file while holding the lock, so the
+  // file we locked may already be gone from the folder: then try again on
+  // the file that is there now.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    UniqueFd fd(::openat(folder_fd, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd) return Failure{errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_QUE_NO_MEMORY};
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+      return Failure{errno == EWOULDBLOCK ? ERROR_QUE_DUPLICATE : ERROR_QUE_NO_MEMORY};
+    if (same_file(fd.get(), folder_fd, file)) return fd;
+  }
+  return Failure{ERROR_QUE_DUPLICATE};
+}
+
+}  // namespace
+
+std::string endpoint_socket_file(const std::string& stem) { return stem + ".sock"; }
+std::string endpoint_lock_file(const std::string& stem) { return stem + ".lock"; }
+
+Result<UniqueFd> claim_endpoint(int folder_fd, const std::string& stem) {
+  auto lock = lock_endpoint(folder_fd, stem);
+  // The name is ours now; a socket file still there belongs to a creator
+  // that died without closing.
+  if (lock) ::unlinkat(folder_fd, endpoint_socket_file(stem).c_str(), 0);
+  return lock;
+}
+
+void remove_endpoint_files(int folder_fd, const std::string& stem) {
+  ::unlinkat(folder_fd, endpoint_socket_file(stem).c_str(), 0);
+  ::unlinkat(folder_fd, endpoint_lock_file(stem).c_str(), 0);
+}
+
+void reclaim_stale_endpoint(int folder_fd, const std::string& stem) {
+  struct stat st{};
+  if (::fstatat(folder_fd, endpoint_lock_file(stem).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+  auto lock = lock_endpoint(folder_fd, stem);
+  if (lock) remove_endpoint_files(folder_fd, stem);
+}
+
+}  // namespace os2::ipc
