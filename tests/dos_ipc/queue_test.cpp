@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -206,6 +207,17 @@ TEST_F(QueueTest, DeadCreatorsEndpointIsReclaimed) {
   }
 }
 
+TEST_F(QueueTest, ACreatorThatExitsDeletesItsQueue) {
+  pid_t child = fork_child([] {
+    HQUEUE hq = 0;
+    if (DosCreateQueue(&hq, QUE_FIFO | QUE_CONVERT_ADDRESS, kMain) != NO_ERROR) return 1;
+    std::exit(0);  // an ordinary exit, without closing
+    return 2;
+  });
+  EXPECT_EQ(wait_child(child), 0);
+  EXPECT_TRUE(files_in(queue_folder()).empty());
+}
+
 TEST_F(QueueTest, WritersFailOnceTheCreatorCloses) {
   HQUEUE hq = 0, writer = 0;
   PID owner = 0;
@@ -311,7 +323,9 @@ TEST_F(QueueTest, CloseWakesABlockedReader) {
   while (reader.linux_tid == 0 || thread_state(reader.linux_tid) != 'S') DosSleep(0);
   EXPECT_EQ(reader.rc, 0xffffu) << "the reader returned before any close";
   ASSERT_EQ(DosCloseQueue(reader.queue), NO_ERROR);
-  EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+  // The thread may have ended before the wait starts; its id is gone then.
+  APIRET waited = DosWaitThread(&tid, DCWW_WAIT);
+  EXPECT_TRUE(waited == NO_ERROR || waited == ERROR_INVALID_THREADID) << waited;
   EXPECT_EQ(reader.rc, ERROR_QUE_INVALID_HANDLE);
   g_reader = nullptr;
 }

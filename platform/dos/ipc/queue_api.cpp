@@ -1,6 +1,7 @@
 // The public queue calls: DosCreateQueue, DosOpenQueue, DosWriteQueue,
 // DosReadQueue and DosCloseQueue. They check arguments and forward to the
 // endpoint (the creator's reading end) or the writer (anyone else's end).
+#include <cstdlib>
 #include <memory>
 
 #include "core/handle_table.h"
@@ -23,9 +24,24 @@ struct QueueHandle {
   std::shared_ptr<QueueWriter> writer;
 };
 
+HandleTable<QueueHandle>& queue_handles();
+
+// A process that ends deletes the queues it created, and wakes its own
+// threads that wait on them.
+void close_queues_at_exit() {
+  for (const auto& [handle, queue] : queue_handles().all())
+    if (queue->endpoint) queue->endpoint->close();
+}
+
 HandleTable<QueueHandle>& queue_handles() {
-  static HandleTable<QueueHandle> table(handle_tag::dos_queue);
-  return table;
+  // Never destroyed: other threads may still be in a queue call while the
+  // process exits.
+  static auto* table = [] {
+    auto* created = new HandleTable<QueueHandle>(handle_tag::dos_queue);
+    std::atexit(close_queues_at_exit);
+    return created;
+  }();
+  return *table;
 }
 
 Result<QueueOrder> queue_order(ULONG type) {
