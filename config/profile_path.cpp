@@ -34,7 +34,9 @@ void BuildProgramDirectory(void) {
 
 void BuildProfilePath(void) {
   ULONG dirLength = ProgramDirectory ? (ULONG)strlen(ProgramDirectory) : 0;
-  ProfilePath = (PSZ)malloc(dirLength + 13);
+  // The backslash, the twelve characters of the name and the zero: a buffer
+  // of 13 extra bytes would be one short.
+  ProfilePath = (PSZ)malloc(dirLength + 1 + sizeof(PROFILE_NAME));
   if (ProfilePath == NULL) return;
   if (ProgramDirectory == NULL) {
     strcpy(ProfilePath, PROFILE_NAME);
