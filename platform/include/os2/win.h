@@ -146,6 +146,62 @@ OS2_BEGIN_C
 #define WC_NOTEBOOK ((PCSZ)0xffff0028)
 #define WC_MENU ((PCSZ)0xffff0004)
 
+// Window creation data: WM_CREATE carries it in mp2 (mp1 is the control
+// data). The field order is the one PM programs read.
+typedef struct _CREATESTRUCT {
+  PVOID pPresParams;
+  PVOID pCtlData;
+  ULONG id;
+  HWND hwndInsertBehind;
+  HWND hwndOwner;
+  LONG cy;
+  LONG cx;
+  LONG y;
+  LONG x;
+  ULONG flStyle;
+  PCSZ pszText;
+  PCSZ pszClass;
+  HWND hwndParent;
+} CREATESTRUCT;
+typedef CREATESTRUCT* PCREATESTRUCT;
+
+// Control data of WC_FRAME windows made with WinCreateWindow.
+typedef struct _FRAMECDATA {
+  USHORT cb;
+  ULONG flCreateFlags;
+  USHORT hmodResources;
+  USHORT idResources;
+} FRAMECDATA;
+typedef FRAMECDATA* PFRAMECDATA;
+
+// Presentation parameters given at creation: cb bytes of PARAM records,
+// each an id, a byte count and the bytes.
+typedef struct _PARAM {
+  ULONG id;
+  ULONG cb;
+  BYTE ab[1];
+} PARAM;
+typedef PARAM* PPARAM;
+typedef struct _PRESPARAMS {
+  ULONG cb;
+  PARAM aparam[1];
+} PRESPARAMS;
+typedef PRESPARAMS* PPRESPARAMS;
+
+// System commands (WM_SYSCOMMAND, mp1 low word).
+#define SC_SIZE 0x8000
+#define SC_MOVE 0x8001
+#define SC_MINIMIZE 0x8002
+#define SC_MAXIMIZE 0x8003
+#define SC_CLOSE 0x8004
+#define SC_RESTORE 0x8008
+
+// Command sources (WM_COMMAND, WM_SYSCOMMAND, mp2 low word).
+#define CMDSRC_PUSHBUTTON 1
+#define CMDSRC_MENU 2
+#define CMDSRC_ACCELERATOR 3
+#define CMDSRC_OTHER 0
+
 // WinQueryWindow relations.
 #define QW_NEXT 0
 #define QW_PREV 1
@@ -294,6 +350,14 @@ BOOL APIENTRY WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fC
 #define SV_CYDLGFRAME 26
 #define SV_CXBORDER 4
 #define SV_CYBORDER 5
+#define SV_CXSIZEBORDER 27
+#define SV_CYSIZEBORDER 28
+#define SV_CXMINMAXBUTTON 31
+#define SV_CYMINMAXBUTTON 32
+#define SV_CYMENU 33
+#define SV_CXDBLCLK 12
+#define SV_CYDBLCLK 13
+#define SV_DBLCLKTIME 10
 LONG APIENTRY WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 
 // ---- Presentation parameters ------------------------------------------------
@@ -421,5 +485,16 @@ BOOL APIENTRY WinSetObjectData(HOBJECT hObject, PCSZ pszSetupString);
 #define PMERR_NO_MSG_QUEUE 0x1003
 #define PMERR_NOT_IN_SEND 0x1004
 #define PMERR_RESOURCE_NOT_FOUND 0x100a
+#define PMERR_INVALID_HMQ 0x1005
+#define PMERR_INVALID_FLAG 0x1006
+#define PMERR_INVALID_HPS 0x1007
+#define PMERR_INVALID_HSWITCH 0x1008
+#define PMERR_INVALID_HOOK 0x1009
+#define PMERR_CLASS_NOT_FOUND 0x100b
+#define PMERR_WINDOW_NOT_LOCKED 0x100c
+#define PMERR_INVALID_INDEX 0x100d
+#define PMERR_QUEUE_ALREADY_EXISTS 0x100e
+#define PMERR_TIMER_NOT_FOUND 0x100f
+#define PMERR_NOT_SUPPORTED 0x1010
 
 OS2_END_C

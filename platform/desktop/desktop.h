@@ -1,0 +1,157 @@
+// The Desktop: the layer's only way to the world outside the process.
+// PM (platform/pm) talks to the screen, the pointer, other programs'
+// windows, the launcher and the clock through this interface and nothing
+// else. Backends sit beside it (memory_desktop.* now, X11 later); only
+// desktop_select.cpp knows which one runs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace os2::desktop {
+
+// A top-level window on the desktop: one of our surfaces or another
+// program's frame. Surfaces and foreign windows share one id space.
+using WindowId = uint64_t;
+
+// Desktop coordinates: origin bottom-left, y up, as PM counts them.
+struct Rect {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t cx = 0;
+  int32_t cy = 0;
+  bool contains(int32_t px, int32_t py) const { return px >= x && px < x + cx && py >= y && py < y + cy; }
+  bool operator==(const Rect&) const = default;
+};
+
+struct Size {
+  int32_t cx = 0;
+  int32_t cy = 0;
+};
+
+// Pointer buttons in PM's numbering: 1 left, 2 right, 3 middle.
+enum Button : uint32_t { kButton1 = 1, kButton2 = 2, kButton3 = 4 };
+// Shift keys, as bits of PointerState::modifiers.
+enum Modifier : uint32_t { kShift = 1, kCtrl = 2, kAlt = 4 };
+
+struct PointerState {
+  int32_t x = 0;
+  int32_t y = 0;
+  uint32_t buttons = 0;    // Button bits held
+  uint32_t modifiers = 0;  // Modifier bits held
+};
+
+enum class WindowState { kNormal, kMinimized, kMaximized };
+
+struct ForeignProgram {
+  WindowId id = 0;
+  uint32_t pid = 0;
+  std::string title;
+  Rect frame;
+  bool visible = true;
+  WindowState state = WindowState::kNormal;
+};
+
+// What our layer tells the desktop about one of its top-level windows.
+struct SurfaceInfo {
+  std::string title;
+  Rect frame;
+  bool visible = false;
+  WindowState state = WindowState::kNormal;
+};
+
+enum class StackPlace { kTop, kBottom, kBehind };
+
+// ---- Events the desktop reports to the layer --------------------------------
+struct PointerEvent {
+  enum class Kind { kMove, kDown, kUp } kind = Kind::kMove;
+  uint32_t button = 0;  // the Button that went down or up
+  PointerState state;   // after the event
+  uint64_t time = 0;
+};
+
+struct KeyEvent {
+  uint32_t character = 0;      // 0 for a virtual key alone
+  uint32_t virtual_key = 0;    // VK_* or 0
+  uint32_t modifiers = 0;      // Modifier bits
+  bool key_up = false;
+  uint64_t time = 0;
+};
+
+// Another program (or the user) changed the stack or activation.
+struct StackChanged {
+  WindowId id = 0;
+};
+struct ActivationChanged {
+  WindowId id = 0;  // the newly active window, 0 for none
+};
+// The user asked to close one of our surfaces.
+struct CloseRequested {
+  WindowId surface = 0;
+};
+// Files dropped on one of our surfaces, at a desktop point.
+struct FilesDropped {
+  WindowId surface = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  std::vector<std::string> paths;
+};
+
+using Event = std::variant<PointerEvent, KeyEvent, StackChanged, ActivationChanged, CloseRequested, FilesDropped>;
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+  virtual const char* backend_name() const = 0;
+
+  // The clock, in milliseconds; monotonic.
+  virtual uint64_t now_ms() const = 0;
+  // True while tests drive the clock by hand: time then moves only when
+  // they advance it, and waiting on a timer needs no timeout.
+  virtual bool manual_clock() const = 0;
+
+  virtual Size screen_size() const = 0;
+  virtual PointerState pointer() const = 0;
+
+  // Other programs' top-level windows, in the order they were listed.
+  virtual std::vector<ForeignProgram> foreign_programs() const = 0;
+  virtual std::optional<ForeignProgram> foreign_program(WindowId id) const = 0;
+  virtual bool is_foreign(WindowId id) const = 0;
+
+  // Every top-level window, ours and foreign, bottom to top.
+  virtual std::vector<WindowId> stacking() const = 0;
+  virtual WindowId active_window() const = 0;
+  // Raise and activate; a minimized foreign window is restored.
+  virtual bool activate(WindowId id) = 0;
+  // Tells the desktop one of ours lost activation to nothing.
+  virtual void deactivate(WindowId id) = 0;
+  virtual bool restack(WindowId id, StackPlace place, WindowId sibling) = 0;
+  virtual bool move_foreign(WindowId id, const Rect& frame) = 0;
+  virtual bool set_foreign_visible(WindowId id, bool visible) = 0;
+  virtual bool set_foreign_state(WindowId id, WindowState state) = 0;
+
+  // Our top-level windows. A new surface goes to the top of the stack.
+  virtual WindowId create_surface(const SurfaceInfo& info) = 0;
+  virtual void destroy_surface(WindowId id) = 0;
+  virtual void update_surface(WindowId id, const SurfaceInfo& info) = 0;
+  // A rectangle of the surface (surface coordinates) was painted.
+  virtual void surface_painted(WindowId id, const Rect& area) = 0;
+
+  // Opens a host file with the desktop's default application.
+  virtual bool launch(const std::string& path) = 0;
+
+  // Events since the last call, oldest first.
+  virtual std::vector<Event> take_events() = 0;
+  // Called (from any thread) whenever events arrive or the clock moves, so
+  // waiting message queues look again.
+  virtual void set_wake_handler(std::function<void()> handler) = 0;
+};
+
+// The process's desktop, created on first use.
+Desktop& desktop();
+
+}  // namespace os2::desktop

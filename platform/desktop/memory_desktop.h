@@ -1,0 +1,131 @@
+// The memory desktop: a deterministic, in-process desktop with no display.
+// The layer runs on it when no window system is reachable, and tests drive
+// it through the control calls below: they add other programs, move the
+// pointer, press buttons and keys, advance a manual clock, and read back
+// what the layer did (activations, moves, restacking, launches, paints).
+#pragma once
+
+#include <map>
+#include <mutex>
+
+#include "desktop/desktop.h"
+
+namespace os2::desktop {
+
+class MemoryDesktop final : public Desktop {
+ public:
+  // One entry of the action log: what the layer (or a test) did to a window.
+  struct LogEntry {
+    enum class Kind { kActivated, kMoved, kRestacked, kMinimized, kMaximized, kRestored, kShown, kHidden, kLaunched };
+    Kind kind;
+    WindowId id = 0;  // 0 for kLaunched
+    Rect frame;       // kMoved: the new frame
+    std::string path; // kLaunched
+  };
+  struct SurfaceRecord {
+    SurfaceInfo info;
+    std::vector<Rect> paints;  // every painted rectangle, oldest first
+  };
+
+  MemoryDesktop();
+
+  // ---- Desktop ----
+  const char* backend_name() const override { return "memory"; }
+  uint64_t now_ms() const override;
+  Size screen_size() const override;
+  PointerState pointer() const override;
+  std::vector<ForeignProgram> foreign_programs() const override;
+  std::optional<ForeignProgram> foreign_program(WindowId id) const override;
+  bool is_foreign(WindowId id) const override;
+  std::vector<WindowId> stacking() const override;
+  WindowId active_window() const override;
+  bool activate(WindowId id) override;
+  void deactivate(WindowId id) override;
+  bool restack(WindowId id, StackPlace place, WindowId sibling) override;
+  bool move_foreign(WindowId id, const Rect& frame) override;
+  bool set_foreign_visible(WindowId id, bool visible) override;
+  bool set_foreign_state(WindowId id, WindowState state) override;
+  WindowId create_surface(const SurfaceInfo& info) override;
+  void destroy_surface(WindowId id) override;
+  void update_surface(WindowId id, const SurfaceInfo& info) override;
+  void surface_painted(WindowId id, const Rect& area) override;
+  bool launch(const std::string& path) override;
+  std::vector<Event> take_events() override;
+  void set_wake_handler(std::function<void()> handler) override;
+
+  // ---- Test control ----
+  // Back to the start state: 1024x768 screen, no programs, pointer at
+  // (0,0) with nothing held, real clock, empty log. Surfaces stay (they
+  // belong to live windows).
+  void reset();
+  void set_screen_size(int32_t cx, int32_t cy);
+
+  WindowId add_program(const std::string& title, const Rect& frame, bool visible = true,
+                       WindowState state = WindowState::kNormal, uint32_t pid = 0);
+  void remove_program(WindowId id);
+  void set_program_title(WindowId id, const std::string& title);
+  // The user clicks another program: it is raised and activated, and the
+  // layer hears of it.
+  void user_activate(WindowId id);
+  // The user closes one of our surfaces (its close button).
+  void user_close(WindowId surface);
+  void user_drop(WindowId surface, int32_t x, int32_t y, std::vector<std::string> paths);
+
+  void move_pointer(int32_t x, int32_t y);
+  void press_button(Button button);
+  void release_button(Button button);
+  // Holds or releases shift keys (Modifier bits); they show in pointer
+  // events and WinGetKeyState, and are not reported as events of their own.
+  void set_modifiers(uint32_t modifiers);
+  // A key typed into the active surface: a down and an up event.
+  void type_key(uint32_t character, uint32_t virtual_key = 0, uint32_t modifiers = 0);
+
+  // The manual clock: once switched on, time moves only by advance().
+  void use_manual_clock(uint64_t start_ms = 0);
+  void use_real_clock();
+  void advance_clock(uint64_t ms);
+  bool manual_clock() const override;
+
+  std::vector<LogEntry> log() const;
+  void clear_log();
+  std::vector<std::string> launched() const;
+  std::optional<SurfaceRecord> surface(WindowId id) const;
+  std::vector<WindowId> surfaces() const;
+
+ private:
+  struct Window {
+    bool foreign = false;
+    ForeignProgram program;  // foreign windows
+    SurfaceRecord surface;   // our surfaces
+  };
+
+  void push_event(Event event);
+  void record(LogEntry::Kind kind, WindowId id, const Rect& frame = {});
+  void raise_locked(WindowId id);
+  void erase_from_stack(WindowId id);
+  PointerEvent pointer_event(PointerEvent::Kind kind, uint32_t button);
+  Window* find(WindowId id);
+  const Window* find(WindowId id) const;
+  void wake();
+
+  mutable std::mutex m_mutex;
+  std::map<WindowId, Window> m_windows;
+  std::vector<WindowId> m_program_order;  // foreign programs, listing order
+  std::vector<WindowId> m_stack;          // bottom to top
+  WindowId m_active = 0;
+  WindowId m_next_id = 0x100;
+  Size m_screen{1024, 768};
+  PointerState m_pointer;
+  bool m_manual_clock = false;
+  uint64_t m_manual_now = 0;
+  std::vector<Event> m_events;
+  std::vector<LogEntry> m_log;
+  std::vector<std::string> m_launched;
+  std::function<void()> m_wake;
+};
+
+// The process's desktop as the memory backend, or null when another
+// backend runs. Tests use it to drive the desktop.
+MemoryDesktop* memory_desktop();
+
+}  // namespace os2::desktop

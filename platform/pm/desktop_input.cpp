@@ -1,0 +1,154 @@
+// See desktop_input.h.
+#include "pm/desktop_input.h"
+
+#include <mutex>
+
+#include "desktop/desktop.h"
+#include "pm/activation.h"
+#include "pm/hooks.h"
+#include "pm/messages.h"
+#include "pm/placement.h"
+#include "pm/window_manager.h"
+#include "pm/window_tree.h"
+
+namespace os2::pm {
+
+namespace {
+
+std::recursive_mutex g_input_mutex;  // one thread delivers desktop events at a time
+thread_local bool t_delivering = false;  // a hook or handler pumping again must not re-enter
+HWND g_button_down[3] = {0, 0, 0};
+DropHandler g_drop_handler;
+
+// The window under a desktop point: our deepest visible window, another
+// program's frame, or the desktop.
+HWND window_at(LONG x, LONG y) {
+  POINTL p{x, y};
+  HWND hwnd = WinWindowFromPoint(HWND_DESKTOP, &p, TRUE);
+  return hwnd ? hwnd : HWND_DESKTOP;
+}
+
+int button_index(uint32_t button) { return button == desktop::kButton1 ? 0 : button == desktop::kButton2 ? 1 : 2; }
+
+ULONG pointer_msg(const desktop::PointerEvent& e) {
+  using Kind = desktop::PointerEvent::Kind;
+  if (e.kind == Kind::kMove) return WM_MOUSEMOVE;
+  ULONG down = WM_BUTTON1DOWN + 3 * button_index(e.button);
+  return e.kind == Kind::kDown ? down : down + 1;
+}
+
+void deliver_pointer(const desktop::PointerEvent& e) {
+  HWND target = window_at(e.state.x, e.state.y);
+  WindowPtr ours = wm().find_ours(target);
+  POINTL local{e.state.x, e.state.y};
+  if (ours) {
+    std::lock_guard guard(wm().lock());
+    POINTL origin = window_origin_on_desktop(target);
+    local.x -= origin.x, local.y -= origin.y;
+  }
+  QMSG q{};
+  q.hwnd = target;
+  q.msg = pointer_msg(e);
+  q.mp1 = MPFROM2SHORT(local.x, local.y);
+  q.mp2 = MPFROM2SHORT(0, keyboard_flags(e.state.modifiers));
+  q.time = static_cast<ULONG>(e.time);
+  q.ptl = {e.state.x, e.state.y};
+  QueuePtr queue = ours ? wm().queue_of(target) : nullptr;
+  if (call_input_hooks(q, queue ? queue->handle() : 0) || !queue) return;
+  queue->post(q);
+  if (e.kind == desktop::PointerEvent::Kind::kMove) return;
+  HWND& down = g_button_down[button_index(e.button)];
+  if (e.kind == desktop::PointerEvent::Kind::kDown) {
+    down = target;
+  } else if (down == target) {
+    // Up where the button went down: the click follows the up.
+    q.msg = WM_BUTTON1CLICK + 3 * button_index(e.button);
+    queue->post(q);
+    down = 0;
+  }
+}
+
+void deliver_key(const desktop::KeyEvent& e) {
+  HWND focus = WinQueryFocus(HWND_DESKTOP);
+  USHORT fs = keyboard_flags(e.modifiers) | (e.character ? KC_CHAR : 0) | (e.virtual_key ? KC_VIRTUALKEY : 0) |
+              (e.key_up ? KC_KEYUP : 0);
+  QMSG q{};
+  q.hwnd = focus;
+  q.msg = WM_CHAR;
+  q.mp1 = MPFROMSH2CH(fs, 1, 0);
+  q.mp2 = MPFROM2SHORT(e.character, e.virtual_key);
+  q.time = static_cast<ULONG>(e.time);
+  auto pointer = desktop::desktop().pointer();
+  q.ptl = {pointer.x, pointer.y};
+  QueuePtr queue = focus ? wm().queue_of(focus) : nullptr;
+  if (call_input_hooks(q, queue ? queue->handle() : 0) || !queue) return;
+  queue->post(q);
+}
+
+void deliver_stack_change(desktop::WindowId id) {
+  HWND hwnd = wm().hwnd_for_desktop_id(id);
+  if (!hwnd) hwnd = wm().foreign_hwnd(id);
+  if (!hwnd) return;
+  if (!wm().find_ours(hwnd)) {
+    report_foreign_restack(hwnd);
+    return;
+  }
+  SWP pair[2]{};
+  query_window_pos(hwnd, pair[0]);
+  pair[1] = pair[0];
+  pair[0].fl = SWP_ZORDER;
+  send_message(hwnd, WM_WINDOWPOSCHANGED, pair, MPFROMLONG(SWP_ZORDER));
+}
+
+void deliver_close(desktop::WindowId id) {
+  HWND hwnd = wm().hwnd_for_desktop_id(id);
+  WindowPtr w = wm().find_ours(hwnd);
+  if (!w) return;
+  if (w->is_frame)
+    post_message(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, TRUE));
+  else
+    post_message(hwnd, WM_CLOSE, nullptr, nullptr);
+}
+
+void deliver_drop(const desktop::FilesDropped& e) {
+  HWND target = window_at(e.x, e.y);
+  if (!wm().find_ours(target) || !g_drop_handler) return;
+  POINTL origin;
+  {
+    std::lock_guard guard(wm().lock());
+    origin = window_origin_on_desktop(target);
+  }
+  g_drop_handler(target, POINTL{e.x - origin.x, e.y - origin.y}, e.paths);
+}
+
+struct Deliver {
+  void operator()(const desktop::PointerEvent& e) const { deliver_pointer(e); }
+  void operator()(const desktop::KeyEvent& e) const { deliver_key(e); }
+  void operator()(const desktop::StackChanged& e) const { deliver_stack_change(e.id); }
+  void operator()(const desktop::ActivationChanged& e) const { desktop_activation_changed(e.id); }
+  void operator()(const desktop::CloseRequested& e) const { deliver_close(e.surface); }
+  void operator()(const desktop::FilesDropped& e) const { deliver_drop(e); }
+};
+
+}  // namespace
+
+USHORT keyboard_flags(uint32_t m) {
+  return static_cast<USHORT>((m & desktop::kShift ? KC_SHIFT : 0) | (m & desktop::kCtrl ? KC_CTRL : 0) |
+                             (m & desktop::kAlt ? KC_ALT : 0));
+}
+
+void pump_desktop_events() {
+  if (t_delivering) return;
+  std::unique_lock lock(g_input_mutex, std::try_to_lock);
+  if (!lock.owns_lock()) return;  // another thread is delivering them
+  t_delivering = true;
+  for (const auto& event : desktop::desktop().take_events()) std::visit(Deliver{}, event);
+  t_delivering = false;
+}
+
+void set_drop_handler(DropHandler handler) {
+  std::lock_guard lock(g_input_mutex);
+  g_drop_handler = std::move(handler);
+}
+
+}  // namespace os2::pm

@@ -1,0 +1,56 @@
+// The font box behind dialog units and text layout. One dialog unit is a
+// quarter of the dialog font's average character width across and an
+// eighth of its character height up. The font metrics here are a stand-in
+// until the layer's font table answers for real faces: every face gets a
+// box derived from its point size.
+#include <charconv>
+#include <string>
+
+#include "pm/messages.h"
+#include "pm/paint.h"
+#include "pm/pres_params.h"
+#include "pm/window_manager.h"
+
+namespace os2::pm {
+
+namespace {
+constexpr std::string_view kDefaultFont = "8.Helv";
+}
+
+FontBox font_box_of_name(std::string_view font_name_size) {
+  // "<points>.<face>"; an unreadable size counts as 8 points.
+  int points = 8;
+  auto dot = font_name_size.find('.');
+  std::string_view size = font_name_size.substr(0, dot);
+  auto [end, ec] = std::from_chars(size.data(), size.data() + size.size(), points);
+  if (ec != std::errc() || points <= 0 || points > 144) points = 8;
+  return {(points * 3 + 2) / 4, points * 2};
+}
+
+FontBox font_box_of_window(HWND hwnd) {
+  auto value = find_pres_param(hwnd, PP_FONTNAMESIZE, true);
+  if (!value || value->empty()) return font_box_of_name(kDefaultFont);
+  std::string name(value->begin(), value->end());
+  name = name.c_str();  // stop at the terminating zero
+  return font_box_of_name(name);
+}
+
+}  // namespace os2::pm
+
+extern "C" BOOL APIENTRY WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindowCoords) {
+  using namespace os2::pm;
+  if (hwndDlg != HWND_DESKTOP && !wm().find_ours(hwndDlg)) return fail(PMERR_INVALID_HWND, FALSE);
+  if (cwpt && !prgwptl) return fail(PMERR_INVALID_PARAMETER, FALSE);
+  FontBox box = font_box_of_window(hwndDlg);
+  for (ULONG i = 0; i < cwpt; ++i) {
+    POINTL& p = prgwptl[i];
+    if (fCalcWindowCoords) {
+      p.x = p.x * box.ave_char_width / 4;
+      p.y = p.y * box.char_height / 8;
+    } else {
+      p.x = p.x * 4 / box.ave_char_width;
+      p.y = p.y * 8 / box.char_height;
+    }
+  }
+  return TRUE;
+}

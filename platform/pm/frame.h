@@ -1,0 +1,38 @@
+// Frame windows: the WC_FRAME class, its border and title-bar geometry,
+// and WinCreateStdWindow. Frame controls (title bar, system menu, buttons)
+// and the frame's icon and accelerator table come later; the geometry
+// already leaves room for them.
+#pragma once
+
+#include "os2/win.h"
+#include "pm/window.h"
+
+namespace os2::pm {
+
+// Frame window words past QWL_USER: the restore and icon positions that
+// PM keeps as USHORTs at QWS_XRESTORE..QWS_YMINIMIZE.
+constexpr ULONG kFrameWindowData = 24;
+
+// Width and height of the frame's border for its creation flags.
+struct FrameBorder {
+  LONG cx = 0;
+  LONG cy = 0;
+};
+FrameBorder frame_border(ULONG frame_flags);
+
+// The client rectangle in frame coordinates.
+RECTL frame_client_rect(const Window& frame);
+
+// The frame's rectangle while maximized (its border just off screen).
+RestoreRect maximized_rect(const Window& frame);
+
+// Places the frame's client (FID_CLIENT) inside the border and title bar.
+void layout_frame(HWND frame);
+
+// Asks the frame's resource seam for its icon and accelerator table
+// (FCF_ICON, FCF_ACCELTABLE). Does nothing until resources exist.
+void load_frame_resources(HWND frame, HMODULE hmod, ULONG id);
+
+MRESULT EXPENTRY frame_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+}  // namespace os2::pm
