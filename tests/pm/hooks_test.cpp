@@ -1,0 +1,143 @@
+// Input and send-message hooks: pointer events system-wide with their
+// shift-key flags, swallowing, and restacking of any top-level window.
+#include "pm_fixture.h"
+
+namespace pmtest {
+namespace {
+
+using os2::desktop::kAlt;
+using os2::desktop::kButton1;
+using os2::desktop::kButton2;
+using os2::desktop::kCtrl;
+using os2::desktop::kShift;
+
+std::vector<QMSG> g_input;
+bool g_swallow = false;
+BOOL input_hook(HAB, PQMSG q, ULONG) {
+  g_input.push_back(*q);
+  return g_swallow;
+}
+struct SeenRestack {
+  HWND hwnd;
+  ULONG changed;  // mp2
+  SWP swp;        // mp1[0], copied: it lives only during the call
+};
+std::vector<SeenRestack> g_sends;
+void send_hook(HAB, PSMHSTRUCT smh, BOOL) {
+  if (smh->msg == WM_WINDOWPOSCHANGED) g_sends.push_back({smh->hwnd, LONGFROMMP(smh->mp2), *static_cast<PSWP>(smh->mp1)});
+}
+
+template <typename F>
+PFN as_pfn(F f) {
+  return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(f));
+}
+
+class HookTest : public PmTest {
+ protected:
+  void SetUp() override {
+    PmTest::SetUp();
+    g_input.clear();
+    g_sends.clear();
+    g_swallow = false;
+    ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_INPUT, as_pfn(&input_hook), 0));
+    ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_SENDMSG, as_pfn(&send_hook), 0));
+  }
+  void TearDown() override {
+    EXPECT_TRUE(WinReleaseHook(hab, NULLHANDLE, HK_INPUT, as_pfn(&input_hook), 0));
+    EXPECT_TRUE(WinReleaseHook(hab, NULLHANDLE, HK_SENDMSG, as_pfn(&send_hook), 0));
+    PmTest::TearDown();
+  }
+};
+
+struct PointerCase {
+  const char* what;
+  void (*act)(os2::desktop::MemoryDesktop&);
+  ULONG msg;
+  USHORT kc;
+};
+
+TEST_F(HookTest, InputHookSeesEveryPointerEventWithShiftKeyFlags) {
+  const PointerCase cases[] = {
+      {"move", [](auto& d) { d.move_pointer(0, 767); }, WM_MOUSEMOVE, KC_NONE},
+      {"move with ctrl", [](auto& d) { d.set_modifiers(kCtrl); d.move_pointer(1, 766); }, WM_MOUSEMOVE, KC_CTRL},
+      {"button 1 down, alt+shift", [](auto& d) { d.set_modifiers(kAlt | kShift); d.press_button(kButton1); },
+       WM_BUTTON1DOWN, KC_ALT | KC_SHIFT},
+      {"button 1 up", [](auto& d) { d.set_modifiers(0); d.release_button(kButton1); }, WM_BUTTON1UP, KC_NONE},
+      {"button 2 down", [](auto& d) { d.press_button(kButton2); }, WM_BUTTON2DOWN, KC_NONE},
+      {"button 2 up", [](auto& d) { d.release_button(kButton2); }, WM_BUTTON2UP, KC_NONE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_input.clear();
+    c.act(desk());
+    pump(hab);
+    ASSERT_EQ(g_input.size(), 1u);
+    const QMSG& q = g_input[0];
+    EXPECT_EQ(q.msg, c.msg);
+    EXPECT_EQ(SHORT2FROMMP(q.mp2), c.kc);
+    auto pointer = desk().pointer();
+    EXPECT_EQ(q.ptl.x, pointer.x) << "desktop coordinates";
+    EXPECT_EQ(q.ptl.y, pointer.y);
+    EXPECT_EQ(q.hwnd, HWND_DESKTOP) << "nothing of ours or theirs under the pointer";
+  }
+  EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000, 0);
+  desk().set_modifiers(kCtrl);
+  EXPECT_NE(WinGetKeyState(HWND_DESKTOP, VK_CTRL) & 0x8000, 0);
+}
+
+TEST_F(HookTest, OurWindowsGetThePointerUnlessTheHookSwallowsIt) {
+  HWND w = WinCreateWindow(HWND_DESKTOP, kRecorderClass, "", WS_VISIBLE, 100, 100, 50, 50, 0, HWND_TOP, 1, nullptr,
+                           nullptr);
+  log().name(w, "w");
+  pump(hab);
+  log().clear();
+  desk().move_pointer(110, 120);
+  desk().press_button(kButton1);
+  desk().release_button(kButton1);
+  static const Expected click_seq[] = {
+      {WM_MOUSEMOVE, kPosted | kMp1, "w", MAKEULONG(10, 20)},
+      {WM_BUTTON1DOWN, kPosted | kMp1, "w", MAKEULONG(10, 20)},
+      {WM_WINDOWPOSCHANGED, kSent | kDefProc | kOptional, "w"},  // the click activates it
+      {WM_ACTIVATE, kSent | kDefProc | kOptional, "w"},
+      {WM_SETFOCUS, kSent | kDefProc | kOptional, "w"},
+      {WM_BUTTON1UP, kPosted, "w"},
+      {WM_BUTTON1CLICK, kPosted, "w"},
+      {0}};
+  pump(hab);
+  CHECK_SEQUENCE(click_seq);
+  ASSERT_EQ(g_input.size(), 3u);
+  EXPECT_EQ(g_input[0].hwnd, w);
+
+  g_swallow = true;
+  desk().move_pointer(111, 121);
+  pump(hab);
+  static const Expected swallowed_seq[] = {{0}};
+  CHECK_SEQUENCE(swallowed_seq);
+}
+
+TEST_F(HookTest, SendHookHearsOfRestackingOfAnyTopLevelWindow) {
+  auto editor = desk().add_program("Editor", {0, 0, 100, 100});
+  HWND frame = make_frame("Quenvale");
+  HWND hwnd_editor = WinQueryWindow(HWND_DESKTOP, QW_BOTTOM);
+  g_sends.clear();
+  WinSetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
+  WinSetWindowPos(hwnd_editor, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
+  desk().user_activate(editor);  // the user raises it: we hear of it on the next pump
+  pump(hab);
+  ASSERT_EQ(g_sends.size(), 3u);
+  EXPECT_EQ(g_sends[0].hwnd, frame);
+  EXPECT_EQ(g_sends[1].hwnd, hwnd_editor);
+  EXPECT_EQ(g_sends[2].hwnd, hwnd_editor);
+  for (const auto& s : g_sends) {
+    EXPECT_TRUE(s.changed & SWP_ZORDER);
+    EXPECT_TRUE(s.swp.fl & SWP_ZORDER);
+  }
+}
+
+TEST_F(HookTest, ReleasingAnUnknownHookFails) {
+  EXPECT_FALSE(WinReleaseHook(hab, NULLHANDLE, HK_INPUT, as_pfn(&send_hook), 0));
+  EXPECT_FALSE(WinSetHook(hab, NULLHANDLE, 99, as_pfn(&send_hook), 0));
+}
+
+}  // namespace
+}  // namespace pmtest
