@@ -8,10 +8,17 @@
 
 static ULONG LastPosition;  // position the pointer is at, NO_POSITION when none
 static BYTE LastState;      // TriggerState reported with it
+static BYTE Buttons;        // TriggerState bits of the mouse buttons held
+
+static BOOL ButtonHeld(LONG vkey) {
+  return (WinGetKeyState(HWND_DESKTOP, vkey) & 0x8000) != 0;
+}
 
 void ResetPointerWatch(void) {
   LastPosition = NO_POSITION;
   LastState = 0;
+  Buttons = (ButtonHeld(VK_BUTTON1) ? 0x01 : 0) | (ButtonHeld(VK_BUTTON2) ? 0x02 : 0) |
+            (ButtonHeld(VK_BUTTON3) ? 0x04 : 0);
 }
 
 // Corners win over edge midpoints: within the margin of both edges of a
@@ -34,25 +41,19 @@ static ULONG PositionAt(LONG x, LONG y, LONG margin) {
   return NO_POSITION;
 }
 
-static BOOL ButtonHeld(LONG vkey) {
-  return (WinGetKeyState(HWND_DESKTOP, vkey) & 0x8000) != 0;
-}
-
-// Buttons as the message leaves them (a down message counts as held, an up
-// message as released), shift keys from the message's KC flags.
+// Buttons as the messages leave them (the hook sees every down and up, so
+// the state matches the message even when later input is already queued),
+// shift keys from the message's KC flags.
 static BYTE TriggerStateOf(const QMSG* qmsg) {
-  BYTE state = 0;
-  if (ButtonHeld(VK_BUTTON1)) state |= 0x01;
-  if (ButtonHeld(VK_BUTTON2)) state |= 0x02;
-  if (ButtonHeld(VK_BUTTON3)) state |= 0x04;
   switch (qmsg->msg) {
-    case WM_BUTTON1DOWN: state |= 0x01; break;
-    case WM_BUTTON2DOWN: state |= 0x02; break;
-    case WM_BUTTON3DOWN: state |= 0x04; break;
-    case WM_BUTTON1UP: state &= (BYTE)~0x01; break;
-    case WM_BUTTON2UP: state &= (BYTE)~0x02; break;
-    case WM_BUTTON3UP: state &= (BYTE)~0x04; break;
+    case WM_BUTTON1DOWN: Buttons |= 0x01; break;
+    case WM_BUTTON2DOWN: Buttons |= 0x02; break;
+    case WM_BUTTON3DOWN: Buttons |= 0x04; break;
+    case WM_BUTTON1UP: Buttons &= (BYTE)~0x01; break;
+    case WM_BUTTON2UP: Buttons &= (BYTE)~0x02; break;
+    case WM_BUTTON3UP: Buttons &= (BYTE)~0x04; break;
   }
+  BYTE state = Buttons;
   USHORT kc = SHORT2FROMMP(qmsg->mp2);
   if (kc & KC_ALT) state |= 0x08;
   if (kc & KC_CTRL) state |= 0x10;
