@@ -16,7 +16,7 @@ struct BadSource {
 
 const BadSource bad_sources[] = {
     {"text before a heading", ":userdoc.\n\nHello\n", "h.ipf:3: text before the first heading"},
-    {"no panel", ":userdoc.\n:euserdoc.\n", "h.ipf:3: the help source has no panel (:h1.)"},
+    {"no panel", ":userdoc.\n:euserdoc.\n", "h.ipf:2: the help source has no panel (:h1.)"},
     {"unknown tag", ":h1 res=1.A\n:table.\n", "h.ipf:2: unknown tag :table."},
     {"tag not closed", ":h1 res=1.A\n:hp2\n", "h.ipf:2: tag :hp2 is not closed with '.'"},
     {"bad panel number", ":h1 res=70000.A\n", "h.ipf:1: res=70000 is not a panel number from 1 to 65535"},

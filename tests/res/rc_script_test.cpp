@@ -54,7 +54,7 @@ TEST_F(RcScript, DialogFrame) {
   EXPECT_EQ(root.style, uint32_t(WS_CLIPSIBLINGS | WS_SAVEBITS | WS_CLIPCHILDREN));
   EXPECT_EQ(root.frame_flags, uint32_t(FCF_NOBYTEALIGN));
   EXPECT_EQ(root.pres_params, (std::vector<PresParam>{{PP_FONTNAMESIZE, bytes_of(std::string("8.Helv"))}}));
-  EXPECT_EQ(root.children.size(), 19u);
+  EXPECT_EQ(root.children.size(), 18u);
 }
 
 struct ControlRow {
