@@ -1,0 +1,99 @@
+// The shell host as its own process: it builds registered classes when it
+// starts, serves the object services of other processes, keeps handles
+// across restarts, and stops cleanly; without it the services fail at once.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include "host_process.h"
+#include "os2.h"
+#include "wps/host_client.h"
+#include "wps/path_bridge.h"
+#include "wps_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace os2::wps;
+using wps_test::HostProcess;
+
+class HostProcessTest : public wps_test::WpsEnvironmentTest {
+ protected:
+  std::string os2_name(const fs::path& path) { return os2_name_of(path).value(); }
+};
+
+TEST_F(HostProcessTest, ServicesFailAtOnceWithoutAHost) {
+  EXPECT_FALSE(host_running());
+  EXPECT_EQ(client_query_object("<WP_DESKTOP>"), 0u);
+  EXPECT_EQ(client_set_object_data(0x30001, "OPEN=DEFAULT"), FALSE);
+  EXPECT_EQ(client_count_views(0x30001), 0u);
+  EXPECT_EQ(client_stop_host(), FALSE);
+}
+
+TEST_F(HostProcessTest, RegisteredReplacementIsBuiltAtEveryStart) {
+  ASSERT_TRUE(WinRegisterObjectClass("WPSTestRyx", "wpstestclass"));
+  ASSERT_TRUE(WinReplaceObjectClass("WPObject", "WPSTestRyx", TRUE));
+  for (int start = 0; start < 2; ++start) {
+    HostProcess host;
+    ASSERT_TRUE(host.start());
+    EXPECT_TRUE(fs::exists(m_system / ("classinit-" + std::to_string(host.pid()))));
+    EXPECT_EQ(host.stop(), 0);
+  }
+}
+
+TEST_F(HostProcessTest, ViewsOpenAndCloseOnRequest) {
+  fs::path dir = make_dir("Reports");
+  make_file("Reports/q1.txt");
+  HostProcess host;
+  ASSERT_TRUE(host.start());
+  HOBJECT folder = client_query_object(os2_name(dir).c_str());
+  HOBJECT file = client_query_object(os2_name(dir / "q1.txt").c_str());
+  ASSERT_NE(folder, 0u);
+  ASSERT_NE(file, 0u);
+  EXPECT_EQ(client_query_object(os2_name(dir / "missing.txt").c_str()), 0u);
+  EXPECT_EQ(client_query_record(file), 0u);  // no open view shows it yet
+
+  EXPECT_TRUE(client_set_object_data(folder, "OPEN=DEFAULT"));
+  EXPECT_EQ(client_count_views(folder), 1u);
+  EXPECT_NE(client_query_record(file), 0u);
+  EXPECT_TRUE(client_set_object_data(folder, "OPEN=DEFAULT"));  // brought forward, not opened twice
+  EXPECT_EQ(client_count_views(folder), 1u);
+
+  EXPECT_EQ(client_close_views(folder), 1u);
+  EXPECT_EQ(client_count_views(folder), 0u);
+  EXPECT_EQ(client_query_record(file), 0u);
+  EXPECT_FALSE(client_set_object_data(0x7777777, "OPEN=DEFAULT"));
+  EXPECT_EQ(host.stop(), 0);
+}
+
+TEST_F(HostProcessTest, HandlesStayTheSameAcrossARestart) {
+  fs::path file = make_file("notes.txt");
+  HOBJECT desktop = 0, notes = 0;
+  {
+    HostProcess host;
+    ASSERT_TRUE(host.start());
+    desktop = client_query_object("<WP_DESKTOP>");
+    notes = client_query_object(os2_name(file).c_str());
+    ASSERT_NE(notes, 0u);
+    EXPECT_EQ(host.stop(), 0);
+  }
+  HostProcess host;
+  ASSERT_TRUE(host.start());
+  EXPECT_EQ(client_query_object("<WP_DESKTOP>"), desktop);
+  EXPECT_EQ(client_query_object(os2_name(file).c_str()), notes);
+  HOBJECT other = client_query_object(os2_name(make_file("other.txt")).c_str());
+  EXPECT_NE(other, 0u);
+  EXPECT_NE(other, notes);
+  EXPECT_EQ(host.stop(), 0);
+}
+
+TEST_F(HostProcessTest, StopsCleanlyOnSignalsAndRefusesASecondHost) {
+  HostProcess host;
+  ASSERT_TRUE(host.start());
+  EXPECT_EQ(HostProcess::run_to_end(), 4);  // the host queue is taken
+  EXPECT_TRUE(host_running());
+  EXPECT_EQ(host.signal(SIGTERM), 0);
+  EXPECT_FALSE(host_running());
+}
+
+}  // namespace

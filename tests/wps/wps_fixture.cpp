@@ -1,0 +1,60 @@
+// The per-case environment; see wps_fixture.h.
+#include "wps_fixture.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace wps_test {
+
+namespace fs = std::filesystem;
+
+void WpsEnvironmentTest::SetUp() {
+  std::string pattern = (fs::temp_directory_path() / "wps-test-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  m_root = pattern;
+  m_system = m_root / "system";
+  m_runtime = m_root / "run";
+  fs::create_directories(m_system);
+  fs::create_directories(m_runtime);
+  fs::permissions(m_runtime, fs::perms::owner_all, fs::perm_options::replace);
+  ::setenv("OS2_SYSTEM", m_system.c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+}
+
+void WpsEnvironmentTest::TearDown() {
+  EXPECT_EQ(runtime_leftovers(), std::vector<std::string>{});
+  std::error_code ignored;
+  fs::remove_all(m_root, ignored);
+}
+
+fs::path WpsEnvironmentTest::make_dir(const std::string& relative) {
+  fs::path dir = m_root / relative;
+  fs::create_directories(dir);
+  return dir;
+}
+
+fs::path WpsEnvironmentTest::make_file(const std::string& relative, const std::string& content) {
+  fs::path file = m_root / relative;
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << content;
+  return file;
+}
+
+std::vector<std::string> WpsEnvironmentTest::runtime_leftovers() const {
+  std::vector<std::string> left;
+  std::error_code error;
+  for (const char* folder : {"queues", "shm"}) {
+    fs::path dir = m_runtime / "os2" / folder;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+      std::string name = it->path().filename().string();
+      // The shared-memory registry itself stays; only blocks and endpoints count.
+      if (std::string(folder) == "shm" && name.rfind("block", 0) != 0) continue;
+      left.push_back(std::string(folder) + "/" + name);
+    }
+  }
+  return left;
+}
+
+}  // namespace wps_test
