@@ -4,9 +4,19 @@
 // the exit code is always 1.
 #include <stdio.h>
 
+#include "desktop/memory_desktop.h"
 #include "startup.h"
 
+// Without a display the layer runs on its in-process desktop, which nobody
+// can see; say so, since the program would otherwise seem to hang.
+static void TellWhereItRuns(void) {
+  if (os2::desktop::memory_desktop() == nullptr) return;
+  printf("Quenvale is running on the memory desktop (no X11 backend yet); close with Ctrl+C.\n");
+  fflush(stdout);
+}
+
 int main(void) {
+  TellWhereItRuns();
   if (QuenvaleStart()) QuenvaleRun();
   QuenvaleStop();
   return 1;

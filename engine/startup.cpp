@@ -70,8 +70,12 @@ static void ShowMainWindow(void) {
 }
 
 BOOL QuenvaleStart(void) {
-  BuildProgramDirectory();
-  BuildProfilePath();
+  // Built once per process: a second start (or a test that placed the
+  // profile elsewhere) keeps the path it has.
+  if (ProfilePath == NULL) {
+    BuildProgramDirectory();
+    BuildProfilePath();
+  }
   ScreenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
   ScreenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
   MapSizes();
