@@ -8,7 +8,25 @@ namespace os2 {
 Profile::Profile(std::filesystem::path path, WriteBack mode, LoadedProfile loaded)
     : m_path(std::move(path)), m_mode(mode), m_data(std::move(loaded.data)), m_stamp(loaded.stamp) {}
 
-DosResult<std::shared_ptr<Profile>> Profile::open(const std::filesystem::path& path, WriteBack mode) {
+namespace {
+
+// A profile reached through a symbolic link is written where the link
+// points: renaming a new file over the link would replace the link itself.
+// A link to a file not made yet counts too: the file is made at its target.
+std::filesystem::path through_links(std::filesystem::path path) {
+  std::error_code error;
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, error); ++hops) {
+    auto target = std::filesystem::read_symlink(path, error);
+    if (error) break;
+    path = (path.parent_path() / target).lexically_normal();  // an absolute target replaces the base
+  }
+  return path;
+}
+
+}  // namespace
+
+DosResult<std::shared_ptr<Profile>> Profile::open(const std::filesystem::path& given, WriteBack mode) {
+  std::filesystem::path path = through_links(given);
   auto loaded = open_profile_file(path);
   if (!loaded) return Failure{loaded.error()};
   return std::shared_ptr<Profile>(new Profile(path, mode, std::move(*loaded)));

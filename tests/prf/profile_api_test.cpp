@@ -246,6 +246,20 @@ TEST_F(ProfileApi, WriteBackThatCannotHappenFailsAndKeepsTheTarget) {
   EXPECT_EQ(PrfOpenProfile(0, (work_dir() / "none" / "X.INI").c_str()), NULLHANDLE);
 }
 
+TEST_F(ProfileApi, ProfileReachedThroughALinkStaysALink) {
+  auto real = work_dir() / "real.ini";
+  auto link = work_dir() / "LINK.INI";
+  std::filesystem::create_symlink(real, link);
+  HINI hini = PrfOpenProfile(0, link.c_str());
+  BYTE one = 1;
+  PrfWriteProfileData(hini, "App", "k", &one, 1);
+  ASSERT_TRUE(PrfCloseProfile(hini));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  hini = PrfOpenProfile(0, real.c_str());
+  EXPECT_EQ(value(hini, "App", "k"), Bytes{1});
+  PrfCloseProfile(hini);
+}
+
 TEST_F(ProfileApi, NamesFollowTheDriveTableAndIgnoreCase) {
   HINI system = HINI_SYSTEMPROFILE;
   ASSERT_TRUE(PrfWriteProfileString(system, "PM_DriveTable", "Q", work_dir().c_str()));
