@@ -24,8 +24,8 @@ class HostProcessTest : public wps_test::WpsEnvironmentTest {
 
 TEST_F(HostProcessTest, ServicesFailAtOnceWithoutAHost) {
   EXPECT_FALSE(host_running());
-  EXPECT_EQ(client_query_object("<WP_DESKTOP>"), 0u);
-  EXPECT_EQ(client_set_object_data(0x30001, "OPEN=DEFAULT"), FALSE);
+  EXPECT_EQ(WinQueryObject("<WP_DESKTOP>"), 0u);
+  EXPECT_EQ(WinSetObjectData(0x30001, "OPEN=DEFAULT"), FALSE);
   EXPECT_EQ(client_count_views(0x30001), 0u);
   EXPECT_EQ(client_stop_host(), FALSE);
 }
@@ -46,14 +46,14 @@ TEST_F(HostProcessTest, ViewsOpenAndCloseOnRequest) {
   make_file("Reports/q1.txt");
   HostProcess host;
   ASSERT_TRUE(host.start());
-  HOBJECT folder = client_query_object(os2_name(dir).c_str());
+  HOBJECT folder = WinQueryObject(os2_name(dir).c_str());
   HOBJECT file = client_query_object(os2_name(dir / "q1.txt").c_str());
   ASSERT_NE(folder, 0u);
   ASSERT_NE(file, 0u);
   EXPECT_EQ(client_query_object(os2_name(dir / "missing.txt").c_str()), 0u);
   EXPECT_EQ(client_query_record(file), 0u);  // no open view shows it yet
 
-  EXPECT_TRUE(client_set_object_data(folder, "OPEN=DEFAULT"));
+  EXPECT_TRUE(WinSetObjectData(folder, "OPEN=DEFAULT"));
   EXPECT_EQ(client_count_views(folder), 1u);
   EXPECT_NE(client_query_record(file), 0u);
   EXPECT_TRUE(client_set_object_data(folder, "OPEN=DEFAULT"));  // brought forward, not opened twice
@@ -62,7 +62,8 @@ TEST_F(HostProcessTest, ViewsOpenAndCloseOnRequest) {
   EXPECT_EQ(client_close_views(folder), 1u);
   EXPECT_EQ(client_count_views(folder), 0u);
   EXPECT_EQ(client_query_record(file), 0u);
-  EXPECT_FALSE(client_set_object_data(0x7777777, "OPEN=DEFAULT"));
+  EXPECT_FALSE(WinSetObjectData(0x7777777, "OPEN=DEFAULT"));
+  EXPECT_EQ(WinQueryObject("relative\\name"), 0u);  // only fully qualified names and object ids
   EXPECT_EQ(host.stop(), 0);
 }
 

@@ -2,9 +2,14 @@
 #include "wps_fixture.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <fstream>
+
+#include "dos/ipc/shared_memory.h"
 
 namespace wps_test {
 
@@ -25,6 +30,11 @@ void WpsEnvironmentTest::SetUp() {
 
 void WpsEnvironmentTest::TearDown() {
   EXPECT_EQ(runtime_leftovers(), std::vector<std::string>{});
+  EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
+  // No child process (a shell host) may outlive its case.
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
   std::error_code ignored;
   fs::remove_all(m_root, ignored);
 }
