@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 
 #include "dos/ipc/shared_memory.h"
 
@@ -34,6 +35,14 @@ bool Signal::wait(int seconds) {
   if (::poll(&ready, 1, seconds * 1000) != 1) return false;
   char byte;
   return ::read(m_fds[0], &byte, 1) == 1;
+}
+
+char kernel_thread_state(pid_t linux_tid) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(linux_tid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  auto close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
 }
 
 void IpcTest::SetUp() {

@@ -25,6 +25,10 @@ class Signal {
   int m_fds[2];
 };
 
+// The kernel's view of a thread of this process: 'S' while it sleeps in a
+// blocking call, 'R' while it runs.
+char kernel_thread_state(pid_t linux_tid);
+
 class IpcTest : public ::testing::Test {
  protected:
   void SetUp() override;

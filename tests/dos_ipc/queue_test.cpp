@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -292,15 +291,6 @@ TEST_F(QueueTest, ForeignUserIsRefused) {
   EXPECT_EQ(DosCloseQueue(hq), NO_ERROR);
 }
 
-// The kernel's view of a thread: 'S' while it sleeps in a blocking call.
-char thread_state(pid_t linux_tid) {
-  std::ifstream stat("/proc/self/task/" + std::to_string(linux_tid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  auto close = line.rfind(')');
-  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
-}
-
 struct BlockedReader {
   HQUEUE queue = 0;
   std::atomic<pid_t> linux_tid{0};
@@ -320,7 +310,7 @@ TEST_F(QueueTest, CloseWakesABlockedReader) {
   ASSERT_EQ(DosCreateQueue(&reader.queue, QUE_FIFO | QUE_CONVERT_ADDRESS, kMain), NO_ERROR);
   TID tid = 0;
   ASSERT_EQ(DosCreateThread(&tid, blocked_read, 0, 0, 8192), NO_ERROR);
-  while (reader.linux_tid == 0 || thread_state(reader.linux_tid) != 'S') DosSleep(0);
+  while (reader.linux_tid == 0 || kernel_thread_state(reader.linux_tid) != 'S') DosSleep(0);
   EXPECT_EQ(reader.rc, 0xffffu) << "the reader returned before any close";
   ASSERT_EQ(DosCloseQueue(reader.queue), NO_ERROR);
   // The thread may have ended before the wait starts; its id is gone then.

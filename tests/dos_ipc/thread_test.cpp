@@ -1,4 +1,6 @@
 // Threads with a requested stack size, waiting for them, and their ids.
+#include <unistd.h>
+
 #include <atomic>
 #include <cstring>
 
@@ -7,6 +9,8 @@
 #include "os2.h"
 
 namespace {
+
+using ThreadTest = IpcTest;
 
 std::atomic<ULONG> g_seen{0};
 std::atomic<bool> g_release{false};
@@ -19,11 +23,14 @@ void deep_stack(ULONG param) {
   g_seen = param + buffer[sizeof buffer - 1] - static_cast<char>(param & 0xff);
 }
 
+// Ends only once released and once the main thread sleeps in its wait,
+// so the wait surely sees this thread end.
 void wait_for_release(ULONG) {
   while (!g_release) DosSleep(0);
+  while (kernel_thread_state(::getpid()) != 'S') DosSleep(0);
 }
 
-TEST(ThreadTest, RunsWithASmallRequestedStackAndIsWaitedFor) {
+TEST_F(ThreadTest, RunsWithASmallRequestedStackAndIsWaitedFor) {
   g_seen = 0;
   TID tid = 0;
   ASSERT_EQ(DosCreateThread(&tid, deep_stack, 0x1234, CREATE_READY | STACK_SPARSE, 8192), NO_ERROR);
@@ -34,7 +41,7 @@ TEST(ThreadTest, RunsWithASmallRequestedStackAndIsWaitedFor) {
   EXPECT_EQ(DosWaitThread(&waited, DCWW_WAIT), ERROR_INVALID_THREADID) << "an ended thread is gone";
 }
 
-TEST(ThreadTest, WaitingWithoutBlockingAndForAnyThread) {
+TEST_F(ThreadTest, WaitingWithoutBlockingAndForAnyThread) {
   g_release = false;
   TID tid = 0;
   ASSERT_EQ(DosCreateThread(&tid, wait_for_release, 0, 0, 8192), NO_ERROR);
@@ -47,7 +54,7 @@ TEST(ThreadTest, WaitingWithoutBlockingAndForAnyThread) {
   EXPECT_EQ(any, tid);
 }
 
-TEST(ThreadTest, BadArguments) {
+TEST_F(ThreadTest, BadArguments) {
   TID tid = 0;
   TID self = os2::thread_ordinal();
   EXPECT_EQ(self, 1u) << "the main thread is thread 1";
