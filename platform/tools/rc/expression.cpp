@@ -7,14 +7,20 @@ namespace os2::rc {
 namespace {
 
 // Binary operators from the loosest to the tightest binding.
-const std::array<std::array<std::string_view, 3>, 6> levels = {{
-    {"|", "", ""},
-    {"^", "", ""},
-    {"&", "", ""},
-    {"<<", ">>", ""},
-    {"+", "-", ""},
-    {"*", "/", "%"},
+const std::array<std::array<std::string_view, 4>, 10> levels = {{
+    {"||", "", "", ""},
+    {"&&", "", "", ""},
+    {"|", "", "", ""},
+    {"^", "", "", ""},
+    {"&", "", "", ""},
+    {"==", "!=", "", ""},
+    {"<", ">", "<=", ">="},
+    {"<<", ">>", "", ""},
+    {"+", "-", "", ""},
+    {"*", "/", "%", ""},
 }};
+// A style's terms are what binds tighter than '|'.
+constexpr int style_term_level = 3;
 
 bool is_operator_of(const Token& token, int level) {
   if (token.kind != TokenKind::Punct) return false;
@@ -27,6 +33,14 @@ int64_t apply(const Token& op, int64_t a, int64_t b) {
   const std::string& o = op.text;
   if ((o == "/" || o == "%") && b == 0) throw ScriptError(op.pos, "division by zero");
   if ((o == "<<" || o == ">>") && (b < 0 || b > 63)) throw ScriptError(op.pos, "shift out of range");
+  if (o == "||") return a || b;
+  if (o == "&&") return a && b;
+  if (o == "==") return a == b;
+  if (o == "!=") return a != b;
+  if (o == "<") return a < b;
+  if (o == ">") return a > b;
+  if (o == "<=") return a <= b;
+  if (o == ">=") return a >= b;
   if (o == "|") return a | b;
   if (o == "^") return a ^ b;
   if (o == "&") return a & b;
@@ -46,7 +60,7 @@ StyleBits Evaluator::style() {
   while (true) {
     bool negated = m_tokens.peek().is_word("NOT");
     if (negated) m_tokens.next();
-    auto value = static_cast<uint32_t>(binary(1));
+    auto value = static_cast<uint32_t>(binary(style_term_level));
     (negated ? bits.clear : bits.set) |= value;
     if (!m_tokens.peek().is_punct("|")) return bits;
     m_tokens.next();
@@ -90,6 +104,8 @@ bool Evaluator::at_cast() {
 
 int64_t Evaluator::primary() {
   Token token = m_tokens.next();
+  if (token.kind == TokenKind::Number && token.bad_number)
+    throw ScriptError(token.pos, "bad number '" + token.text + "'");
   if (token.kind == TokenKind::Number) return token.value;
   if (token.is_punct("(")) {
     int64_t value = expression();

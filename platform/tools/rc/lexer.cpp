@@ -68,7 +68,9 @@ Token Lexer::next() {
       ++m_pos;
     token = {TokenKind::Identifier, m_text.substr(start, m_pos - start), 0, here()};
   } else {
-    size_t length = (m_text.compare(m_pos, 2, "<<") == 0 || m_text.compare(m_pos, 2, ">>") == 0) ? 2 : 1;
+    size_t length = 1;
+    for (const char* pair : {"<<", ">>", "&&", "||", "==", "!=", "<=", ">="})
+      if (m_text.compare(m_pos, 2, pair) == 0) length = 2;
     token = {TokenKind::Punct, m_text.substr(m_pos, length), 0, here()};
     m_pos += length;
   }
@@ -80,7 +82,11 @@ Token Lexer::next() {
 
 Token Lexer::number() {
   size_t start = m_pos;
-  while (m_pos < m_text.size() && std::isalnum(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
+  // A C preprocessing number: headers may hold floats (1.5f), which only
+  // fail when a script uses them.
+  while (m_pos < m_text.size() &&
+         (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '.' || m_text[m_pos] == '_'))
+    ++m_pos;
   std::string spelling = m_text.substr(start, m_pos - start);
   std::string digits = spelling;
   while (!digits.empty() && std::string("uUlL").find(digits.back()) != std::string::npos) digits.pop_back();
@@ -103,8 +109,9 @@ Token Lexer::number() {
     valid = digit < base && value <= (uint64_t{1} << 40);
     value = value * base + digit;
   }
-  if (!valid || digits.empty()) throw ScriptError(here(), "bad number '" + spelling + "'");
-  return {TokenKind::Number, spelling, static_cast<int64_t>(value), here()};
+  Token token{TokenKind::Number, spelling, static_cast<int64_t>(value), here()};
+  token.bad_number = !valid || digits.empty();
+  return token;
 }
 
 char Lexer::escape() {
@@ -143,13 +150,16 @@ Token Lexer::string_literal() {
   return {TokenKind::String, value, 0, start};
 }
 
+// A lone apostrophe (as in "#error don't" of a header) is punctuation.
 Token Lexer::char_literal() {
   SourcePos start = here();
-  ++m_pos;
-  if (m_pos >= m_text.size() || m_text[m_pos] == '\n') throw ScriptError(start, "character constant is not closed");
-  char c = m_text[m_pos++];
+  size_t open = m_pos++;
+  char c = m_pos < m_text.size() ? m_text[m_pos++] : '\n';
   if (c == '\\') c = escape();
-  if (m_pos >= m_text.size() || m_text[m_pos] != '\'') throw ScriptError(start, "character constant is not closed");
+  if (c == '\n' || m_pos >= m_text.size() || m_text[m_pos] != '\'') {
+    m_pos = open + 1;
+    return {TokenKind::Punct, "'", 0, start};
+  }
   ++m_pos;
   return {TokenKind::Number, std::string(1, c), static_cast<unsigned char>(c), start};
 }

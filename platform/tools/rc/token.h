@@ -17,6 +17,7 @@ struct Token {
   SourcePos pos;
   bool line_start = false;    // first token of its line
   bool space_before = false;  // separated from the previous token
+  bool bad_number = false;    // a number that is no integer (12x, 1.5f)
 
   bool is(TokenKind k, const char* t) const { return kind == k && text == t; }
   bool is_punct(const char* t) const { return is(TokenKind::Punct, t); }
