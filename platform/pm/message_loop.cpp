@@ -43,6 +43,8 @@ std::optional<QMSG> take_paint(MessageQueue& queue, const MessageFilter& filter)
 std::optional<QMSG> take_timer(MessageQueue& queue, const MessageFilter& filter, bool remove) {
   if (!filter.accepts_msg(WM_TIMER)) return std::nullopt;
   uint64_t now = desktop::desktop().now_ms();
+  // The window lock before the queue's, as everywhere (see take_posted).
+  std::lock_guard guard(wm().lock());
   auto timer = queue.take_due_timer(now, remove, [&](HWND h) { return h == 0 || accepts_hwnd(filter, h); });
   if (!timer) return std::nullopt;
   return make_qmsg(timer->hwnd, WM_TIMER, MPFROMSHORT(timer->id), nullptr);
@@ -64,7 +66,13 @@ bool get_message(MessageQueue& queue, QMSG& out, const MessageFilter& filter, bo
   for (;;) {
     serve_sends(queue);
     pump_desktop_events();
-    auto msg = queue.take_posted(filter, remove, [&](HWND h) { return h == 0 || accepts_hwnd(filter, h); });
+    std::optional<QMSG> msg;
+    {
+      // The filter reads the window tree while the queue is locked: take
+      // the window lock first, the order every other path uses.
+      std::lock_guard guard(wm().lock());
+      msg = queue.take_posted(filter, remove, [&](HWND h) { return h == 0 || accepts_hwnd(filter, h); });
+    }
     if (!msg) msg = take_paint(queue, filter);
     if (!msg) msg = take_timer(queue, filter, remove);
     if (msg) {

@@ -134,6 +134,28 @@ TEST_F(HookTest, SendHookHearsOfRestackingOfAnyTopLevelWindow) {
   }
 }
 
+TEST_F(HookTest, KeysGoToTheFocusWindowThroughTheInputHook) {
+  HWND client;
+  HWND frame = make_frame("Quenvale", 0xC913, &client);
+  WinSetWindowPos(frame, 0, 0, 0, 300, 200, SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+  ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+  pump(hab);
+  log().name(client, "client");
+  log().clear();
+  g_input.clear();
+  desk().type_key('s', 0, kAlt);
+  desk().type_key(0, VK_DOWN, kAlt);
+  pump(hab);
+  static const Expected typed_seq[] = {
+      {WM_CHAR, kPosted | kMp1 | kMp2, "client", MAKEULONG(KC_ALT | KC_CHAR, 1), 's'},
+      {WM_CHAR, kPosted | kMp1 | kMp2, "client", MAKEULONG(KC_ALT | KC_CHAR | KC_KEYUP, 1), 's'},
+      {WM_CHAR, kPosted | kMp1 | kMp2, "client", MAKEULONG(KC_ALT | KC_VIRTUALKEY, 1), MAKEULONG(0, VK_DOWN)},
+      {WM_CHAR, kPosted | kMp2, "client", 0, MAKEULONG(0, VK_DOWN)},
+      {0}};
+  CHECK_SEQUENCE(typed_seq);
+  EXPECT_EQ(g_input.size(), 4u);
+}
+
 TEST_F(HookTest, ReleasingAnUnknownHookFails) {
   EXPECT_FALSE(WinReleaseHook(hab, NULLHANDLE, HK_INPUT, as_pfn(&send_hook), 0));
   EXPECT_FALSE(WinSetHook(hab, NULLHANDLE, 99, as_pfn(&send_hook), 0));

@@ -1,5 +1,7 @@
 // Timers on the manual clock: a WM_TIMER per period, restart from now,
 // stop, and PM's order of posted messages, paint and timers.
+#include <thread>
+
 #include "pm_fixture.h"
 
 namespace pmtest {
@@ -81,6 +83,25 @@ TEST_F(TimerTest, PostedComeBeforePaintAndPaintBeforeTimers) {
       {WM_USER, kPosted, "w"}, {WM_PAINT, kPosted, "shown"}, {WM_TIMER, kPosted, "w"}, {0}};
   pump(hab);
   CHECK_SEQUENCE(order_seq);
+}
+
+TEST_F(TimerTest, BlockingGetMsgWakesWhenTheClockIsAdvancedElsewhere) {
+  WinStartTimer(hab, w, 7, 500);
+  // Another thread moves the clock (and, later, the pointer): the waiting
+  // WinGetMsg must notice both without polling.
+  std::thread driver([] {
+    desk().advance_clock(500);
+  });
+  QMSG q;
+  ASSERT_TRUE(WinGetMsg(hab, &q, 0, 0, 0));
+  EXPECT_EQ(q.msg, ULONG{WM_TIMER});
+  EXPECT_EQ(SHORT1FROMMP(q.mp1), 7);
+  driver.join();
+  WinStopTimer(hab, w, 7);
+  std::thread poster([this] { WinPostMsg(w, WM_USER, 0, 0); });
+  ASSERT_TRUE(WinGetMsg(hab, &q, 0, 0, 0));
+  EXPECT_EQ(q.msg, ULONG{WM_USER});
+  poster.join();
 }
 
 TEST_F(TimerTest, BadTimerArguments) {
