@@ -1,0 +1,39 @@
+// AgentServer: start-up and the read loop. What each request does is in
+// agent_requests.cpp.
+#include "agent_server.h"
+
+#include "agent_protocol.h"
+#include "pm_bridge.h"
+
+namespace {
+
+void dispatch(ULONG code, ULONG value, PVOID data) {
+  switch (code) {
+    case AGREQ_SWITCHTO: ServeSwitchRequest(data); break;
+    case AGREQ_GETHANDLE: ServeHandleRequest(value, data); break;
+    case AGREQ_GETNAME: ServeNameRequest(value, data); break;
+    default: break;  // 0 and 4 and above: read and dropped
+  }
+}
+
+}  // namespace
+
+void AgentServer(ULONG /*ulParam*/) {
+  HAB hab = WinInitialize(0);
+  if (!hab) return;
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  if (!hmq) return;
+  // The thread never reads window messages; keep its queue out of shutdown.
+  AgentCancelShutdown(hmq);
+  HQUEUE main_queue = 0;
+  if (DosCreateQueue(&main_queue, AGENT_QUEUE_TYPE, AGENT_MAIN_QUEUE) != NO_ERROR) return;
+  // The queue and the message queue stay until the shell process ends.
+  for (;;) {
+    REQUESTDATA request = {};
+    ULONG length = 0;
+    PVOID data = NULL;
+    BYTE priority = 0;
+    if (DosReadQueue(main_queue, &request, &length, &data, 0, DCWW_WAIT, &priority, 0) != NO_ERROR) continue;
+    dispatch(request.ulData, length, data);
+  }
+}

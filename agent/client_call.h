@@ -1,0 +1,30 @@
+// What one client function holds while it talks to the agent: the main
+// queue, its reply queue and its shared block, all released together on
+// every path; and the bounded wait for the agent's one reply.
+#pragma once
+
+#include "os2.h"
+
+typedef struct _AGENTCALL {
+  HQUEUE hqMain;   // the agent's main queue, opened; 0 when not open
+  HQUEUE hqReply;  // the reply queue, created by this call; 0 when none
+  PID pidAgent;    // the shell process, as DosOpenQueue reported it
+  PVOID pBlock;    // this process's access to the request block, or NULL
+} AGENTCALL;
+
+// One reply element as the agent posted it.
+typedef struct _AGENTREPLY {
+  ULONG ulValue;  // the element's length field
+  PVOID pData;    // its data address
+} AGENTREPLY;
+
+// Closes both queues (deleting the reply queue) and frees the block.
+void ReleaseAgentCall(AGENTCALL* call);
+
+// Reads the reply to call's request. Gives up, returning FALSE, when the
+// agent's process ends or ulLimitSeconds pass without an answer.
+BOOL AwaitAgentReply(const AGENTCALL* call, ULONG ulLimitSeconds, AGENTREPLY* reply);
+
+// How long a handle or name request may wait: the agent may be busy with a
+// switch request queued ahead, but a reply this late means it is stuck.
+#define AGENT_REPLY_LIMIT 30

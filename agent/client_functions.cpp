@@ -1,0 +1,102 @@
+// VINTREL's client functions: HObjectFromID, QueryPathTitle and
+// SwitchToObject. They run in the caller's process and thread, keep nothing
+// between calls, and put one question each to the agent inside the shell
+// host over the protocol of agent_protocol.h. Every path closes what the
+// call opened or created and releases its access to its block.
+#include <string.h>
+
+#include "agent_protocol.h"
+#include "bounded_text.h"
+#include "client_call.h"
+#include "vintrel.h"
+#include "vintrel_export.h"
+
+namespace {
+
+BOOL open_main_queue(AGENTCALL* call) {
+  return DosOpenQueue(&call->pidAgent, &call->hqMain, AGENT_MAIN_QUEUE) == NO_ERROR;
+}
+
+BOOL create_reply_queue(AGENTCALL* call, PCSZ name) {
+  return DosCreateQueue(&call->hqReply, AGENT_QUEUE_TYPE, name) == NO_ERROR;
+}
+
+BOOL give_block(const AGENTCALL* call) { return DosGiveSharedMem(call->pBlock, call->pidAgent, PAG_WRITE) == NO_ERROR; }
+
+BOOL write_request(const AGENTCALL* call, ULONG code, ULONG value, PVOID data) {
+  return DosWriteQueue(call->hqMain, code, value, data, 0) == NO_ERROR;
+}
+
+// The handle request, up to its reply; 0 on any failure.
+HOBJECT ask_handle(AGENTCALL* call, ULONG record, ULONG resolve_shadow) {
+  ULONG marker = 0;  // its address only says "resolve shadows"; the agent never reads it
+  if (!open_main_queue(call) || !create_reply_queue(call, AGENT_GETHANDLE_QUEUE)) return 0;
+  if (!write_request(call, AGREQ_GETHANDLE, record, resolve_shadow ? &marker : NULL)) return 0;
+  AGENTREPLY reply = {};
+  if (!AwaitAgentReply(call, AGENT_REPLY_LIMIT, &reply)) return 0;
+  return reply.ulValue;
+}
+
+// The name request, up to its reply; the answer is in the block on TRUE.
+BOOL ask_name(AGENTCALL* call, HOBJECT hobject, ULONG resolve_shadow, ULONG real_name) {
+  if (DosAllocSharedMem(&call->pBlock, NULL, GETNAME_ALLOC_SIZE, AGENT_BLOCK_FLAGS) != NO_ERROR) return FALSE;
+  GETNAMEBLOCK* block = static_cast<GETNAMEBLOCK*>(call->pBlock);
+  block->in.fResolveShadow = resolve_shadow ? 1 : 0;
+  block->in.fRealName = real_name ? 1 : 0;
+  if (!open_main_queue(call) || !create_reply_queue(call, AGENT_GETNAME_QUEUE)) return FALSE;
+  if (!give_block(call) || !write_request(call, AGREQ_GETNAME, hobject, call->pBlock)) return FALSE;
+  AGENTREPLY reply = {};
+  if (!AwaitAgentReply(call, AGENT_REPLY_LIMIT, &reply)) return FALSE;
+  // A reply meant for another request would name another block: not ours to read.
+  return reply.pData == call->pBlock;
+}
+
+// The switch request; the agent's result when the call waited for it.
+ULONG ask_switch(AGENTCALL* call, HOBJECT hobject, ULONG view, ULONG seconds, ULONG wait) {
+  if (DosAllocSharedMem(&call->pBlock, NULL, sizeof(SWITCHTOBLOCK), AGENT_BLOCK_FLAGS) != NO_ERROR) return 0;
+  SWITCHTOBLOCK* block = static_cast<SWITCHTOBLOCK*>(call->pBlock);
+  block->hobject = hobject;
+  block->view = view;
+  block->seconds = seconds;
+  // A reply queue taken by another waiting switch request: send, but do not wait.
+  if (wait && !create_reply_queue(call, AGENT_SWITCHTO_QUEUE)) call->hqReply = 0;
+  if (!open_main_queue(call) || !give_block(call)) return 0;
+  if (!write_request(call, AGREQ_SWITCHTO, sizeof(SWITCHTOBLOCK), call->pBlock)) return 0;
+  if (!call->hqReply) return 0;
+  AGENTREPLY reply = {};
+  // The agent tries for seconds x 10 x 100 ms before it answers.
+  if (!AwaitAgentReply(call, seconds + AGENT_REPLY_LIMIT, &reply)) return 0;
+  return reply.ulValue == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+VINTREL_EXPORT HOBJECT APIENTRY HObjectFromID(ULONG ulRecord, ULONG fResolveShadow) {
+  AGENTCALL call = {};
+  HOBJECT hobject = ask_handle(&call, ulRecord, fResolveShadow);
+  ReleaseAgentCall(&call);
+  return hobject;
+}
+
+// The buffer must hold QPT_BUFFER_SIZE (520) bytes: QUENVALE's list entries
+// are that size. The agent's answer may reach 4,096 bytes; what does not fit
+// is cut off rather than written past the caller's buffer.
+VINTREL_EXPORT ULONG APIENTRY QueryPathTitle(HOBJECT hobject, ULONG fResolveShadow, ULONG fRealName, PSZ pszBuffer) {
+  if (!pszBuffer) return 0;
+  AGENTCALL call = {};
+  BOOL answered = ask_name(&call, hobject, fResolveShadow, fRealName);
+  if (answered) {
+    char* answer = static_cast<GETNAMEBLOCK*>(call.pBlock)->szAnswer;
+    answer[GETNAME_BLOCK_SIZE - 1] = '\0';  // whatever the agent wrote, the copy ends in the block
+    append_bounded(pszBuffer, QPT_BUFFER_SIZE, 0, answer);
+  }
+  ReleaseAgentCall(&call);
+  return answered ? 1 : 0;
+}
+
+VINTREL_EXPORT ULONG APIENTRY SwitchToObject(HOBJECT hobject, ULONG ulView, ULONG ulSeconds, ULONG fWait) {
+  AGENTCALL call = {};
+  ULONG result = ask_switch(&call, hobject, ulView, ulSeconds, fWait);
+  ReleaseAgentCall(&call);
+  return result;
+}
