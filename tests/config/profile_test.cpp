@@ -185,3 +185,37 @@ TEST_F(Profile, ProfilePathIsBesideTheRunningProgram) {
 
 }  // namespace
 }  // namespace config_test
+
+namespace config_test {
+namespace {
+
+// The dump tool reads the file on its own: what it shows is what another
+// program finds in QUENVALE.INI.
+std::string Dump(const std::filesystem::path& file, const char* app) {
+  std::string command = std::string(PRFEDIT) + " dump '" + file.string() + "' '" + app + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[256];
+  while (pipe && fgets(buffer, sizeof(buffer), pipe)) out += buffer;
+  if (pipe) pclose(pipe);
+  return out;
+}
+
+TEST_F(Profile, TheDumpToolSeesTheDocumentedBytes) {
+  SetList(&PositionTables(200)->titles[0], {"Editor", "Mail"});
+  PositionTables(206)->options[9] = 0x05;
+  CornerConfig.Delay = 300;
+  ASSERT_EQ(SaveProfile(0), 1u);
+  std::string upperLeft = Dump(ini(), "Upper Left");
+  EXPECT_NE(upperLeft.find("\"Windows 0\" (13 bytes)\n    0000  45 64 69 74 6f 72 00 4d 61 69 6c 00 00 "),
+            std::string::npos)
+      << upperLeft;
+  std::string down = Dump(ini(), "Down");
+  EXPECT_NE(down.find("\"Options 9\" (1 byte)\n    0000  05 "), std::string::npos) << down;
+  std::string options = Dump(ini(), "Options");
+  EXPECT_NE(options.find("\"Delay\" (4 bytes)\n    0000  2c 01 00 00 "), std::string::npos) << options;
+  EXPECT_NE(options.find("\"Margin\" (2 bytes)\n    0000  05 00 "), std::string::npos) << options;
+}
+
+}  // namespace
+}  // namespace config_test
