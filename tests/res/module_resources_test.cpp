@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "dos/module_table.h"
+#include "res/module_handles.h"
 #include "res/module_resources.h"
 
 namespace os2::res::test {
@@ -48,6 +50,24 @@ TEST(ModuleResources, SharedLibraryHasItsOwnImageOnly) {
   ASSERT_FALSE(image.ok());
   EXPECT_EQ(image.error(), "module has no resources");
   EXPECT_FALSE(find_module_resource(bare.handle, ResourceType::Menu, 7).has_value());
+}
+
+TEST(ModuleResources, ModuleHandlesLeadToTheirImages) {
+  auto exe = dl_handle_for_module(NULLHANDLE);
+  ASSERT_TRUE(exe.has_value());
+  EXPECT_TRUE(load_dialog(*exe, 100).ok());
+  auto exe_by_handle = dl_handle_for_module(executable_module());
+  ASSERT_TRUE(exe_by_handle.has_value());
+  EXPECT_TRUE(load_dialog(*exe_by_handle, 100).ok());
+
+  auto plugin = load_module_file(RES_TEST_PLUGIN);
+  ASSERT_TRUE(plugin.ok());
+  auto dl = dl_handle_for_module(plugin.value());
+  ASSERT_TRUE(dl.has_value());
+  EXPECT_TRUE(load_menu(*dl, 7).ok());
+  EXPECT_TRUE(free_module(plugin.value()).ok());
+
+  EXPECT_FALSE(dl_handle_for_module(0x7fff1234).has_value());
 }
 
 }  // namespace
