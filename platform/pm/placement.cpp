@@ -80,12 +80,25 @@ bool restack_top_level(desktop::WindowId id, HWND behind) {
   return desktop::desktop().restack(id, place, sibling);
 }
 
+// The state flags of a request that change a frame's state: minimizing a
+// frame that is not minimized, maximizing one that is not maximized,
+// restoring one that is either.
+ULONG state_transition(const WindowPtr& w, ULONG fl) {
+  std::lock_guard guard(wm().lock());
+  if (!w->is_frame) return 0;
+  if (fl & SWP_MINIMIZE) return (w->style & WS_MINIMIZED) ? 0 : SWP_MINIMIZE;
+  if (fl & SWP_MAXIMIZE) return (w->style & WS_MAXIMIZED) ? 0 : SWP_MAXIMIZE;
+  if (fl & SWP_RESTORE) return (w->style & (WS_MINIMIZED | WS_MAXIMIZED)) ? SWP_RESTORE : 0;
+  return 0;
+}
+
 // Sends WM_MINMAXFRAME to a frame about to change state. The frame's
 // procedure passes it on to its client.
 void announce_min_max(const WindowPtr& w, ULONG fl, LONG x, LONG y, LONG cx, LONG cy) {
-  if (!w->is_frame || !(fl & kStateFlags)) return;
+  ULONG transition = state_transition(w, fl);
+  if (!transition) return;
   SWP swp{};
-  swp.fl = fl & kStateFlags;
+  swp.fl = transition;
   swp.hwnd = w->hwnd;
   swp.x = x, swp.y = y, swp.cx = cx, swp.cy = cy;
   send_message(w->hwnd, WM_MINMAXFRAME, &swp, nullptr);
@@ -101,7 +114,11 @@ Outcome apply_to_window(const WindowPtr& w, HWND behind, LONG x, LONG y, LONG cx
   Outcome out;
   out.old = swp_of(*w);
   SWP target = out.old;
-  bool state_change = w->is_frame && (fl & kStateFlags);
+  // A minimize or maximize request always takes SWP_MOVE/SWP_SIZE as the
+  // restore place; a restore of a frame in the normal state is a plain move.
+  bool state_change = w->is_frame && ((fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) ||
+                                      ((fl & SWP_RESTORE) && (w->style & (WS_MINIMIZED | WS_MAXIMIZED))));
+  ULONG before = w->style & (WS_MINIMIZED | WS_MAXIMIZED);
   if (state_change) apply_state_change(*w, target, fl, x, y, cx, cy);
   if (!state_change && (fl & SWP_MOVE)) target.x = x, target.y = y;
   if (!state_change && (fl & SWP_SIZE)) target.cx = cx, target.cy = cy;
@@ -110,7 +127,7 @@ Outcome apply_to_window(const WindowPtr& w, HWND behind, LONG x, LONG y, LONG cx
   w->x = target.x, w->y = target.y, w->cx = target.cx, w->cy = target.cy;
   if ((fl & SWP_SHOW) && !w->visible()) w->style |= WS_VISIBLE, out.changed |= SWP_SHOW;
   if ((fl & SWP_HIDE) && w->visible()) w->style &= ~WS_VISIBLE, out.changed |= SWP_HIDE;
-  if (state_change) out.changed |= fl & kStateFlags;
+  if ((w->style & (WS_MINIMIZED | WS_MAXIMIZED)) != before) out.changed |= fl & kStateFlags;
   if (fl & SWP_ZORDER) {
     bool moved = w->top_level() ? restack_top_level(w->desktop_id, behind) : true;
     if (!w->top_level())

@@ -139,6 +139,25 @@ TEST_F(PlacementTest, MinimizeMaximizeRestoreKeepTheRestoreRectangle) {
   EXPECT_FALSE(swp.fl & (SWP_MINIMIZE | SWP_MAXIMIZE));
 }
 
+TEST_F(PlacementTest, OnlyRealStateChangesAnnounceMinMax) {
+  auto min_max_count = [&] {
+    size_t n = 0;
+    for (const Logged& l : log().named_entries()) n += l.msg == WM_MINMAXFRAME && l.hwnd == frame;
+    log().clear();
+    return n;
+  };
+  WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_RESTORE);
+  EXPECT_EQ(min_max_count(), 0u) << "restoring a normal frame changes nothing";
+  WinSetWindowPos(frame, 0, 40, 50, 0, 0, SWP_RESTORE | SWP_MOVE);
+  SWP swp;
+  WinQueryWindowPos(frame, &swp);
+  EXPECT_EQ(swp.x, 40) << "it is still a move";
+  WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+  WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+  EXPECT_EQ(min_max_count(), 1u);
+  EXPECT_EQ(WinQueryWindowUShort(frame, QWS_XRESTORE), 40);
+}
+
 TEST_F(PlacementTest, ShownMinimizedWithMoveAndSizeTakesThemAsRestorePlace) {
   HWND other = make_frame("Second");
   ASSERT_TRUE(WinSetWindowPos(other, 0, 100, 80, 442, 510, SWP_MINIMIZE | SWP_SIZE | SWP_MOVE | SWP_SHOW));

@@ -87,7 +87,7 @@ TEST_F(TimerTest, PostedComeBeforePaintAndPaintBeforeTimers) {
 
 TEST_F(TimerTest, BlockingGetMsgWakesWhenTheClockIsAdvancedElsewhere) {
   WinStartTimer(hab, w, 7, 500);
-  // Another thread moves the clock (and, later, the pointer): the waiting
+  // Another thread moves the clock, and later posts: the waiting
   // WinGetMsg must notice both without polling.
   std::thread driver([] {
     desk().advance_clock(500);
