@@ -86,6 +86,12 @@ const BadScript bad_scripts[] = {
      "app.pix:6: colour 'x' is not in the colours"},
     {"pixmap without magic", {{"main.rc", "POINTER 1 \"p.pix\"\n"}, {"p.pix", "\nsize 2 2\n"}},
      "p.pix:2: not a text pixmap (QVPIXMAP expected)"},
+    {"text too long for the image", {{"main.rc", "MENU 1\nBEGIN\n MENUITEM \"" + std::string(70000, 'a') + "\", 1\n"}},
+     "main.rc:3: string is longer than 65535 bytes"},
+    {"presentation parameter too long for the image",
+     {{"main.rc", "DLGTEMPLATE 1\nBEGIN\n DIALOG \"x\", 1, 0, 0, 10, 10\n PRESPARAMS 15, \"" + std::string(40000, 'a') +
+                      "\", \"" + std::string(40000, 'b') + "\"\n"}},
+     "main.rc:4: presentation parameter is longer than 65535 bytes"},
     {"pixmap too large", {{"main.rc", "ICON 1 app.pix\n"}, {"app.pix", "QVPIXMAP\nsize 2 999\n"}},
      "app.pix:2: size must be 1 to 256"},
 };

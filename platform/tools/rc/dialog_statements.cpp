@@ -70,6 +70,7 @@ void parse_class(Parser& p, res::DialogItem& item) {
 }
 
 res::PresParam parse_presparam(Parser& p) {
+  Token at = p.peek();
   res::PresParam pp;
   pp.id = p.long_value("presentation parameter");
   do {
@@ -83,6 +84,7 @@ res::PresParam parse_presparam(Parser& p) {
       for (int i = 0; i < 4; ++i) pp.value.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
   } while (p.peek().is_punct(","));
+  if (pp.value.size() > 65535) p.fail(at, "presentation parameter is longer than 65535 bytes");
   return pp;
 }
 

@@ -147,6 +147,8 @@ Token Lexer::string_literal() {
     if (c == '"') break;
     value += c == '\\' ? escape() : c;
   }
+  // The image stores a text's length in 16 bits.
+  if (value.size() > 65535) throw ScriptError(start, "string is longer than 65535 bytes");
   return {TokenKind::String, value, 0, start};
 }
 
