@@ -39,6 +39,11 @@ std::shared_ptr<Font> open_font(std::string_view face_name, int decipoints) {
 std::shared_ptr<Font> open_font_by_name(std::string_view font_name_size) {
   auto name = parse_font_name(font_name_size);
   if (!name) return open_font(kDefaultFace, kDefaultDecipoints);
+  // "10.Helv.Bold" asks for the bold face of Helv: "Helv Bold".
+  if (name->bold) {
+    const std::string bold_face = name->face + " Bold";
+    if (font_table()->find(bold_face)) return open_font(bold_face, name->decipoints);
+  }
   return open_font(name->face, name->decipoints);
 }
 

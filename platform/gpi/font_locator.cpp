@@ -29,14 +29,14 @@ std::mutex g_mutex;
 
 }  // namespace
 
-std::optional<HostFont> locate_font(std::string_view family, FamilyMatch match) {
+std::optional<HostFont> locate_font(std::string_view family, FamilyMatch match, Weight weight) {
   std::lock_guard lock(g_mutex);
   FcConfig* fc = config();
   if (!fc || family.empty()) return std::nullopt;
   Pattern pattern(FcPatternCreate());
   std::string name(family);
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-  FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, weight == Weight::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
   FcConfigSubstitute(fc, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());

@@ -19,7 +19,9 @@ enum class FamilyMatch {
   Substitute,  // fontconfig's best substitute (generic names such as "sans-serif")
 };
 
-std::optional<HostFont> locate_font(std::string_view family, FamilyMatch match);
+enum class Weight { Regular, Bold };
+
+std::optional<HostFont> locate_font(std::string_view family, FamilyMatch match, Weight weight = Weight::Regular);
 
 // Reads the family of a font file; nothing when the file is not a font.
 std::optional<HostFont> inspect_font_file(const std::filesystem::path& file);

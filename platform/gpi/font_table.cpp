@@ -14,6 +14,7 @@ struct BuiltinFace {
   const char* preferred;  // the family we design the look around
   const char* generic;    // fontconfig's generic name when that is missing
   Pitch pitch;
+  Weight weight = Weight::Regular;
 };
 
 // WarpSans has no built-in host font: it exists only when configured, so a
@@ -25,6 +26,9 @@ constexpr BuiltinFace kBuiltinFaces[] = {
     {"Courier", "DejaVu Sans Mono", "monospace", Pitch::Fixed},
     {"System VIO", "DejaVu Sans Mono", "monospace", Pitch::Fixed},
     {"System Monospaced", "DejaVu Sans Mono", "monospace", Pitch::Fixed},
+    {"Helv Bold", "DejaVu Sans", "sans-serif", Pitch::Proportional, Weight::Bold},
+    {"Tms Rmn Bold", "DejaVu Serif", "serif", Pitch::Proportional, Weight::Bold},
+    {"Courier Bold", "DejaVu Sans Mono", "monospace", Pitch::Fixed, Weight::Bold},
     {"WarpSans", nullptr, nullptr, Pitch::Proportional},
 };
 
@@ -36,8 +40,8 @@ std::optional<HostFont> configured_host_font(const std::string& value) {
 
 std::optional<HostFont> builtin_host_font(const BuiltinFace& face) {
   if (!face.preferred) return std::nullopt;
-  if (auto host = locate_font(face.preferred, FamilyMatch::Exact)) return host;
-  return locate_font(face.generic, FamilyMatch::Substitute);
+  if (auto host = locate_font(face.preferred, FamilyMatch::Exact, face.weight)) return host;
+  return locate_font(face.generic, FamilyMatch::Substitute, face.weight);
 }
 
 std::mutex g_table_mutex;

@@ -9,6 +9,7 @@
 #include "gpi/font_table.h"
 #include "os2/gpi.h"
 #include "os2/win.h"
+#include "pm/paint.h"
 
 namespace os2::gpi {
 namespace {
@@ -56,11 +57,15 @@ bool valid_query(ULONG options, PLONG count, LONG metrics_length, PFONTMETRICS m
 }  // namespace
 }  // namespace os2::gpi
 
-// The hps is not checked yet: the font table does not depend on the
-// presentation space, and the product queries it before PM is initialised.
-LONG APIENTRY GpiQueryFonts(HPS /*hps*/, ULONG flOptions, PCSZ pszFacename, PLONG pcFonts, LONG lMetricsLength,
+// Every presentation space sees the same public fonts; the space only has
+// to be a live one.
+LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG pcFonts, LONG lMetricsLength,
                             PFONTMETRICS afmMetrics) {
   using namespace os2::gpi;
+  if (!os2::pm::find_presentation_space(hps)) {
+    os2::set_last_error(PMERR_INVALID_HPS);
+    return GPI_ALTERROR;
+  }
   if (!valid_query(flOptions, pcFonts, lMetricsLength, afmMetrics)) {
     os2::set_last_error(PMERR_INVALID_PARAMETER);
     return GPI_ALTERROR;

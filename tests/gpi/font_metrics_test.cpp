@@ -43,6 +43,22 @@ TEST_F(FontMetricsTest, UnknownFacesFallBackToTheDefaultFace) {
   EXPECT_EQ(open_font_by_name("10.helv"), open_font("Helv", 100)) << "one opened font per face and size";
 }
 
+TEST_F(FontMetricsTest, BoldFacesAreHeavierAndNamedEitherWay) {
+  auto regular = open_font_by_name("18.Helv");
+  auto bold = open_font_by_name("18.Helv Bold");
+  ASSERT_TRUE(regular && bold);
+  EXPECT_NE(regular, bold);
+  EXPECT_EQ(open_font_by_name("18.Helv.Bold"), bold);
+  EXPECT_EQ(open_font_by_name("18.Courier.Bold"), open_font("Courier Bold", 180));
+  EXPECT_EQ(open_font_by_name("18.WarpSans.Bold"), open_font("Helv", 180)) << "unknown faces still fall back";
+  auto ink = [](const Glyph& g) {
+    int sum = 0;
+    for (uint8_t c : g.coverage) sum += c;
+    return sum;
+  };
+  EXPECT_GT(ink(bold->glyph('l')), ink(regular->glyph('l')));
+}
+
 TEST_F(FontMetricsTest, GlyphsHaveInkExceptSpace) {
   auto font = open_font("Helv", 90);
   const Glyph& a = font->glyph('A');

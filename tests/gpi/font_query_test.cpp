@@ -15,12 +15,25 @@ namespace {
 
 constexpr LONG kSizes = static_cast<LONG>(std::size(kNominalSizes));
 
-LONG count_fonts(PCSZ face, ULONG options = QF_PUBLIC) {
-  LONG count = 0;
-  return GpiQueryFonts(NULLHANDLE, options, face, &count, 0, nullptr);
-}
+// Queries through a presentation space of the desktop window, as programs do.
+class GpiQueryFontsTest : public FontEnvironment {
+ protected:
+  void SetUp() override {
+    FontEnvironment::SetUp();
+    m_hps = WinGetPS(HWND_DESKTOP);
+    ASSERT_NE(m_hps, NULLHANDLE);
+  }
+  void TearDown() override {
+    WinReleasePS(m_hps);
+    FontEnvironment::TearDown();
+  }
+  LONG count_fonts(PCSZ face, ULONG options = QF_PUBLIC) {
+    LONG count = 0;
+    return GpiQueryFonts(m_hps, options, face, &count, 0, nullptr);
+  }
 
-using GpiQueryFontsTest = FontEnvironment;
+  HPS m_hps = NULLHANDLE;
+};
 
 TEST_F(GpiQueryFontsTest, CountZeroReportsEveryMatchingFont) {
   EXPECT_EQ(count_fonts("Helv"), kSizes);
@@ -42,7 +55,7 @@ TEST_F(GpiQueryFontsTest, FillsAtMostTheRequestedCountAndReportsTheRest) {
   for (Case c : {Case{1, 1, kSizes - 1}, Case{3, 3, kSizes - 3}, Case{kSizes, kSizes, 0}, Case{50, kSizes, 0}}) {
     std::vector<FONTMETRICS> metrics(50);
     LONG count = c.requested;
-    LONG result = GpiQueryFonts(NULLHANDLE, QF_PUBLIC, "Helv", &count, sizeof(FONTMETRICS), metrics.data());
+    LONG result = GpiQueryFonts(m_hps, QF_PUBLIC, "Helv", &count, sizeof(FONTMETRICS), metrics.data());
     EXPECT_EQ(result, c.remaining) << "requested " << c.requested;
     EXPECT_EQ(count, c.returned) << "requested " << c.requested;
     for (LONG i = 0; i < count; ++i) {
@@ -59,7 +72,7 @@ TEST_F(GpiQueryFontsTest, ShortRecordsAreFilledWithTheirOwnStride) {
   constexpr LONG kShort = offsetof(FONTMETRICS, sNominalPointSize) + sizeof(SHORT);
   std::vector<BYTE> buffer(kShort * 2 + 8, 0xee);
   LONG count = 2;
-  GpiQueryFonts(NULLHANDLE, QF_PUBLIC, "Courier", &count, kShort, reinterpret_cast<PFONTMETRICS>(buffer.data()));
+  GpiQueryFonts(m_hps, QF_PUBLIC, "Courier", &count, kShort, reinterpret_cast<PFONTMETRICS>(buffer.data()));
   ASSERT_EQ(count, 2);
   for (int i = 0; i < 2; ++i) {
     FONTMETRICS fm{};
@@ -90,8 +103,19 @@ TEST_F(GpiQueryFontsTest, BadArgumentsFailWithTheAlternateError) {
   };
   for (const Case& c : cases) {
     os2::set_last_error(0);
-    EXPECT_EQ(GpiQueryFonts(NULLHANDLE, c.options, "Helv", c.count, c.length, c.metrics), GPI_ALTERROR) << c.what;
+    EXPECT_EQ(GpiQueryFonts(m_hps, c.options, "Helv", c.count, c.length, c.metrics), GPI_ALTERROR) << c.what;
     EXPECT_EQ(os2::last_error(), static_cast<uint32_t>(PMERR_INVALID_PARAMETER)) << c.what;
+  }
+}
+
+TEST_F(GpiQueryFontsTest, OnlyALivePresentationSpaceAnswers) {
+  HPS released = WinGetPS(HWND_DESKTOP);
+  WinReleasePS(released);
+  for (HPS hps : {HPS{NULLHANDLE}, released, HPS{0x12345}}) {
+    LONG count = 0;
+    os2::set_last_error(0);
+    EXPECT_EQ(GpiQueryFonts(hps, QF_PUBLIC, "Helv", &count, 0, nullptr), GPI_ALTERROR) << hps;
+    EXPECT_EQ(os2::last_error(), static_cast<uint32_t>(PMERR_INVALID_HPS)) << hps;
   }
 }
 
