@@ -140,6 +140,16 @@ TEST_F(Startup, TheMarginFromTheProfileReachesTheHook) {
   EXPECT_EQ(CornerConfig.Delay, 1200);
 }
 
+TEST_F(Startup, MinimizingHandsActivationToTheNextWindow) {
+  WindowId other = AddProgram("Other");
+  Start();
+  WinSetActiveWindow(HWND_DESKTOP, FrameWindow);
+  Pump();
+  WinSetWindowPos(FrameWindow, NULLHANDLE, 0, 0, 0, 0, SWP_MINIMIZE);
+  Pump();
+  EXPECT_EQ(md->active_window(), other);
+}
+
 TEST_F(Startup, ClosingTheWindowEndsTheLoop) {
   Start();
   WinPostMsg(ClientWindow, WM_CLOSE, 0, 0);
