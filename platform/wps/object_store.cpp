@@ -92,7 +92,7 @@ ObjectNode* ObjectStore::wake(const fs::path& host_path) {
 
 ObjectNode* ObjectStore::wake_locked(const fs::path& host_path) {
   fs::path key = host_path.lexically_normal();
-  if (key.has_filename() == false && key != key.root_path()) key = key.parent_path();
+  if (!key.has_filename() && key != key.root_path()) key = key.parent_path();  // "dir/" is "dir"
   if (auto it = m_nodes.find(key); it != m_nodes.end()) return it->second.get();
   std::error_code error;
   ObjectKind kind = kind_at(key, error);

@@ -21,13 +21,12 @@ namespace {
 std::atomic<ViewOpener*> g_opener{nullptr};
 
 // The view number a setup value names; none for an unknown name.
-std::optional<ULONG> view_named(SOMObject* self, const std::string& name) {
+std::optional<ULONG> view_named(const std::string& name) {
   if (equal_ignoring_case(name, "DEFAULT")) return OPEN_DEFAULT;
   if (equal_ignoring_case(name, "CONTENTS") || equal_ignoring_case(name, "ICON")) return OPEN_CONTENTS;
   if (equal_ignoring_case(name, "TREE")) return OPEN_TREE;
   if (equal_ignoring_case(name, "SETTINGS")) return OPEN_SETTINGS;
   if (equal_ignoring_case(name, "RUNNING")) return OPEN_RUNNING;
-  (void)self;
   return std::nullopt;
 }
 
@@ -46,10 +45,10 @@ BOOL SOMLINK wpobject_wpSetup(WPObject* self, PSZ setup) {
     std::optional<ULONG> open;
     for (auto& [key, value] : parse_setup_string(setup ? setup : "")) {
       if (equal_ignoring_case(key, "OPEN")) {
-        open = view_named(self, value);
+        open = view_named(value);
         if (!open) return FALSE;
       } else if (equal_ignoring_case(key, "DEFAULTVIEW")) {
-        auto view = view_named(self, value);
+        auto view = view_named(value);
         if (!view) return FALSE;
         node.default_view = *view == OPEN_DEFAULT ? CLSDEFAULTVIEW : *view;
       }
