@@ -155,7 +155,9 @@ void forget_focus_and_activation(HWND hwnd) {
 
 extern "C" {
 
-BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) { return os2::pm::set_active_window(hwnd); }
+BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
+  return os2::pm::guarded(BOOL{FALSE}, [&]() -> BOOL { return os2::pm::set_active_window(hwnd); });
+}
 
 HWND APIENTRY WinQueryActiveWindow(HWND) {
   using namespace os2::pm;
@@ -166,7 +168,9 @@ HWND APIENTRY WinQueryActiveWindow(HWND) {
   return id ? wm().foreign_hwnd(id) : 0;
 }
 
-BOOL APIENTRY WinSetFocus(HWND, HWND hwndNewFocus) { return os2::pm::set_focus(hwndNewFocus); }
+BOOL APIENTRY WinSetFocus(HWND, HWND hwndNewFocus) {
+  return os2::pm::guarded(BOOL{FALSE}, [&]() -> BOOL { return os2::pm::set_focus(hwndNewFocus); });
+}
 
 HWND APIENTRY WinQueryFocus(HWND) {
   std::lock_guard guard(os2::pm::wm().lock());

@@ -121,25 +121,27 @@ const bool g_frame_class_registered =
 extern "C" HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags,
                                             PCSZ pszClientClass, PCSZ pszTitle, ULONG styleClient, HMODULE hmod,
                                             ULONG idResources, PHWND phwndClient) {
-  using namespace os2::pm;
-  if (phwndClient) *phwndClient = 0;
-  FRAMECDATA data{sizeof(FRAMECDATA), pflCreateFlags ? *pflCreateFlags : 0, static_cast<USHORT>(hmod),
-                  static_cast<USHORT>(idResources)};
-  HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0, HWND_TOP,
-                               idResources, &data, nullptr);
-  if (!frame) return 0;
-  load_frame_resources(frame, hmod, idResources);
-  if (pszClientClass && (reinterpret_cast<uintptr_t>(pszClientClass) >> 16 == 0xffff || *pszClientClass)) {
-    // The client is always visible inside its frame.
-    HWND client = WinCreateWindow(frame, pszClientClass, nullptr, styleClient | WS_VISIBLE, 0, 0, 0, 0, frame,
-                                  HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
-    if (!client) {
-      WinDestroyWindow(frame);
-      return 0;
+  return os2::pm::guarded(HWND{0}, [&]() -> HWND {
+    using namespace os2::pm;
+    if (phwndClient) *phwndClient = 0;
+    FRAMECDATA data{sizeof(FRAMECDATA), pflCreateFlags ? *pflCreateFlags : 0, static_cast<USHORT>(hmod),
+                    static_cast<USHORT>(idResources)};
+    HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0, HWND_TOP,
+                                 idResources, &data, nullptr);
+    if (!frame) return 0;
+    load_frame_resources(frame, hmod, idResources);
+    if (pszClientClass && (reinterpret_cast<uintptr_t>(pszClientClass) >> 16 == 0xffff || *pszClientClass)) {
+      // The client is always visible inside its frame.
+      HWND client = WinCreateWindow(frame, pszClientClass, nullptr, styleClient | WS_VISIBLE, 0, 0, 0, 0, frame,
+                                    HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
+      if (!client) {
+        WinDestroyWindow(frame);
+        return 0;
+      }
+      if (phwndClient) *phwndClient = client;
+      layout_frame(frame);
     }
-    if (phwndClient) *phwndClient = client;
-    layout_frame(frame);
-  }
-  if (flStyle & WS_VISIBLE) WinShowWindow(frame, TRUE);
-  return frame;
+    if (flStyle & WS_VISIBLE) WinShowWindow(frame, TRUE);
+    return frame;
+  });
 }

@@ -17,6 +17,18 @@ T fail(ULONG error, T value) {
   return value;
 }
 
+// Runs the body of a public call; an exception (in practice bad_alloc)
+// becomes the call's failure value instead of crossing into C callers.
+template <typename T, typename Body>
+T guarded(T on_failure, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    set_pm_error(PMERR_INVALID_PARAMETER);
+    return on_failure;
+  }
+}
+
 // Calls the window's procedure on this thread, now. No hooks.
 MRESULT call_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

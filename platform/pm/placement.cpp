@@ -247,7 +247,9 @@ void report_foreign_restack(HWND hwnd) {
 extern "C" {
 
 BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
-  return os2::pm::set_window_pos(hwnd, hwndInsertBehind, x, y, cx, cy, fl);
+  return os2::pm::guarded(BOOL{FALSE}, [&]() -> BOOL {
+    return os2::pm::set_window_pos(hwnd, hwndInsertBehind, x, y, cx, cy, fl);
+  });
 }
 
 BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp) {

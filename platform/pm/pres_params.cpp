@@ -58,17 +58,19 @@ std::optional<std::vector<BYTE>> find_pres_param(HWND hwnd, ULONG id, bool inher
 extern "C" {
 
 BOOL APIENTRY WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
-  using namespace os2::pm;
-  if (!wm().find_ours(hwnd)) return fail(PMERR_INVALID_HWND, FALSE);
-  if (cbParam && !pbParam) return fail(PMERR_INVALID_PARAMETER, FALSE);
-  store(hwnd, id, static_cast<const BYTE*>(pbParam), cbParam);
-  std::vector<HWND> notify{hwnd};
-  {
-    std::lock_guard guard(wm().lock());
-    collect_inheritors(hwnd, id, notify);
-  }
-  for (HWND h : notify) send_message(h, WM_PRESPARAMCHANGED, MPFROMLONG(id), nullptr);
-  return TRUE;
+  return os2::pm::guarded(BOOL{FALSE}, [&]() -> BOOL {
+    using namespace os2::pm;
+    if (!wm().find_ours(hwnd)) return fail(PMERR_INVALID_HWND, FALSE);
+    if (cbParam && !pbParam) return fail(PMERR_INVALID_PARAMETER, FALSE);
+    store(hwnd, id, static_cast<const BYTE*>(pbParam), cbParam);
+    std::vector<HWND> notify{hwnd};
+    {
+      std::lock_guard guard(wm().lock());
+      collect_inheritors(hwnd, id, notify);
+    }
+    for (HWND h : notify) send_message(h, WM_PRESPARAMCHANGED, MPFROMLONG(id), nullptr);
+    return TRUE;
+  });
 }
 
 ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf, ULONG fs) {

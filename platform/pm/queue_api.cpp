@@ -59,11 +59,13 @@ ULONG APIENTRY WinGetLastError(HAB) {
 }
 
 HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG) {
-  if (wm().queue_of_current_thread()) return fail(PMERR_QUEUE_ALREADY_EXISTS, HMQ{0});
-  install_wake_handler();
-  auto queue = std::make_shared<MessageQueue>(hab, std::this_thread::get_id());
-  wm().add_queue(queue);
-  return queue->handle();
+  return os2::pm::guarded(HMQ{0}, [&]() -> HMQ {
+    if (wm().queue_of_current_thread()) return fail(PMERR_QUEUE_ALREADY_EXISTS, HMQ{0});
+    install_wake_handler();
+    auto queue = std::make_shared<MessageQueue>(hab, std::this_thread::get_id());
+    wm().add_queue(queue);
+    return queue->handle();
+  });
 }
 
 BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
@@ -76,11 +78,15 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
 }
 
 MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  return send_message(hwnd, msg, mp1, mp2);
+  return os2::pm::guarded(MRESULT{}, [&]() -> MRESULT {
+    return send_message(hwnd, msg, mp1, mp2);
+  });
 }
 
 BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  return post_message(hwnd, msg, mp1, mp2);
+  return os2::pm::guarded(BOOL{FALSE}, [&]() -> BOOL {
+    return post_message(hwnd, msg, mp1, mp2);
+  });
 }
 
 BOOL APIENTRY WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -91,16 +97,20 @@ BOOL APIENTRY WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 BOOL APIENTRY WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) {
-  QueuePtr queue = current_queue_or_fail();
-  if (!queue || !pqmsg) return FALSE;
-  get_message(*queue, *pqmsg, {hwndFilter, msgFilterFirst, msgFilterLast}, true, Wait::kYes);
-  return pqmsg->msg != WM_QUIT;
+  return os2::pm::guarded(BOOL{FALSE}, [&]() -> BOOL {
+    QueuePtr queue = current_queue_or_fail();
+    if (!queue || !pqmsg) return FALSE;
+    get_message(*queue, *pqmsg, {hwndFilter, msgFilterFirst, msgFilterLast}, true, Wait::kYes);
+    return pqmsg->msg != WM_QUIT;
+  });
 }
 
 BOOL APIENTRY WinPeekMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast, ULONG fl) {
-  QueuePtr queue = current_queue_or_fail();
-  if (!queue || !pqmsg) return FALSE;
-  return get_message(*queue, *pqmsg, {hwndFilter, msgFilterFirst, msgFilterLast}, fl & PM_REMOVE, Wait::kNo);
+  return os2::pm::guarded(BOOL{FALSE}, [&]() -> BOOL {
+    QueuePtr queue = current_queue_or_fail();
+    if (!queue || !pqmsg) return FALSE;
+    return get_message(*queue, *pqmsg, {hwndFilter, msgFilterFirst, msgFilterLast}, fl & PM_REMOVE, Wait::kNo);
+  });
 }
 
 MRESULT APIENTRY WinDispatchMsg(HAB, PQMSG pqmsg) {

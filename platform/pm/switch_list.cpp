@@ -122,23 +122,25 @@ void set_switch_title(HSWITCH hswitch, const std::string& title) {
 extern "C" {
 
 ULONG APIENTRY WinQuerySwitchList(HAB, PSWBLOCK pswblk, ULONG usDataLength) {
-  using namespace os2::pm;
-  auto handles = current_handles();
-  if (!pswblk) return static_cast<ULONG>(handles.size());
-  if (usDataLength < sizeof(ULONG)) return fail(PMERR_INVALID_PARAMETER, ULONG{0});
-  // Write only whole entries that fit the given length.
-  size_t room = (usDataLength - sizeof(ULONG)) / sizeof(SWENTRY);
-  ULONG written = 0;
-  for (HSWITCH h : handles) {
-    if (written == room) break;
-    SWENTRY entry{};
-    entry.hswitch = h;
-    if (!fill_control(h, entry.swctl)) continue;
-    std::memcpy(reinterpret_cast<BYTE*>(pswblk) + sizeof(ULONG) + written * sizeof(SWENTRY), &entry, sizeof entry);
-    ++written;
-  }
-  std::memcpy(pswblk, &written, sizeof written);
-  return written;
+  return os2::pm::guarded(ULONG{0}, [&]() -> ULONG {
+    using namespace os2::pm;
+    auto handles = current_handles();
+    if (!pswblk) return static_cast<ULONG>(handles.size());
+    if (usDataLength < sizeof(ULONG)) return fail(PMERR_INVALID_PARAMETER, ULONG{0});
+    // Write only whole entries that fit the given length.
+    size_t room = (usDataLength - sizeof(ULONG)) / sizeof(SWENTRY);
+    ULONG written = 0;
+    for (HSWITCH h : handles) {
+      if (written == room) break;
+      SWENTRY entry{};
+      entry.hswitch = h;
+      if (!fill_control(h, entry.swctl)) continue;
+      std::memcpy(reinterpret_cast<BYTE*>(pswblk) + sizeof(ULONG) + written * sizeof(SWENTRY), &entry, sizeof entry);
+      ++written;
+    }
+    std::memcpy(pswblk, &written, sizeof written);
+    return written;
+  });
 }
 
 ULONG APIENTRY WinQuerySwitchEntry(HSWITCH hswitch, PSWCNTRL pswctl) {

@@ -18,12 +18,14 @@ QueuePtr timer_queue(HWND hwnd) {
 extern "C" {
 
 ULONG APIENTRY WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
-  QueuePtr queue = timer_queue(hwnd);
-  if (!queue) return fail(hwnd ? PMERR_INVALID_HWND : PMERR_NO_MSG_QUEUE, ULONG{0});
-  if (hwnd && (idTimer == 0 || idTimer > TID_USERMAX)) return fail(PMERR_INVALID_PARAMETER, ULONG{0});
-  if (!hwnd && (idTimer == 0 || !queue->has_timer(0, idTimer))) idTimer = queue->unused_timer_id();
-  queue->start_timer(hwnd, idTimer, dtTimeout, os2::desktop::desktop().now_ms());
-  return idTimer;
+  return os2::pm::guarded(ULONG{0}, [&]() -> ULONG {
+    QueuePtr queue = timer_queue(hwnd);
+    if (!queue) return fail(hwnd ? PMERR_INVALID_HWND : PMERR_NO_MSG_QUEUE, ULONG{0});
+    if (hwnd && (idTimer == 0 || idTimer > TID_USERMAX)) return fail(PMERR_INVALID_PARAMETER, ULONG{0});
+    if (!hwnd && (idTimer == 0 || !queue->has_timer(0, idTimer))) idTimer = queue->unused_timer_id();
+    queue->start_timer(hwnd, idTimer, dtTimeout, os2::desktop::desktop().now_ms());
+    return idTimer;
+  });
 }
 
 BOOL APIENTRY WinStopTimer(HAB, HWND hwnd, ULONG idTimer) {

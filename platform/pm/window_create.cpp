@@ -128,34 +128,38 @@ BOOL APIENTRY WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG f
 HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx,
                               LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
                               PVOID pPresParams) {
-  auto cls = wm().find_class(class_key(pszClass));
-  if (!cls) return fail(PMERR_CLASS_NOT_FOUND, HWND{0});
-  NewWindow n{hwndParent, hwndOwner, hwndInsertBehind, cls, flStyle | (cls->style & (CS_CLIPCHILDREN | CS_CLIPSIBLINGS)),
-              id,         pszName,   x,                y,   cx,  cy};
-  return create_window(n, pCtlData, pPresParams);
+  return os2::pm::guarded(HWND{0}, [&]() -> HWND {
+    auto cls = wm().find_class(class_key(pszClass));
+    if (!cls) return fail(PMERR_CLASS_NOT_FOUND, HWND{0});
+    NewWindow n{hwndParent, hwndOwner, hwndInsertBehind, cls, flStyle | (cls->style & (CS_CLIPCHILDREN | CS_CLIPSIBLINGS)),
+                id,         pszName,   x,                y,   cx,  cy};
+    return create_window(n, pCtlData, pPresParams);
+  });
 }
 
 BOOL APIENTRY WinDestroyWindow(HWND hwnd) {
-  WindowPtr w = wm().find_ours(hwnd);
-  if (!w) return fail(PMERR_INVALID_HWND, FALSE);
-  {
-    std::lock_guard guard(wm().lock());
-    if (w->destroyed) return TRUE;  // already on its way (destroyed from its own WM_DESTROY)
-  }
-  std::vector<HWND> doomed;
-  collect_subtree(hwnd, doomed);
-  hide_for_destruction(hwnd);
-  for (HWND h : doomed) {
-    std::lock_guard guard(wm().lock());
-    if (WindowPtr d = wm().find_ours(h)) d->destroyed = true;
-    forget_focus_and_activation(h);
-  }
-  for (HWND h : doomed) send_message(h, WM_DESTROY, nullptr, nullptr);
-  // Children created during WM_DESTROY are swept up with the rest.
-  doomed.clear();
-  collect_subtree(hwnd, doomed);
-  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) release_window(*it);
-  return TRUE;
+  return os2::pm::guarded(BOOL{FALSE}, [&]() -> BOOL {
+    WindowPtr w = wm().find_ours(hwnd);
+    if (!w) return fail(PMERR_INVALID_HWND, FALSE);
+    {
+      std::lock_guard guard(wm().lock());
+      if (w->destroyed) return TRUE;  // already on its way (destroyed from its own WM_DESTROY)
+    }
+    std::vector<HWND> doomed;
+    collect_subtree(hwnd, doomed);
+    hide_for_destruction(hwnd);
+    for (HWND h : doomed) {
+      std::lock_guard guard(wm().lock());
+      if (WindowPtr d = wm().find_ours(h)) d->destroyed = true;
+      forget_focus_and_activation(h);
+    }
+    for (HWND h : doomed) send_message(h, WM_DESTROY, nullptr, nullptr);
+    // Children created during WM_DESTROY are swept up with the rest.
+    doomed.clear();
+    collect_subtree(hwnd, doomed);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) release_window(*it);
+    return TRUE;
+  });
 }
 
 }  // extern "C"

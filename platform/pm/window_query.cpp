@@ -162,13 +162,15 @@ LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer) 
 }
 
 BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText) {
-  WindowPtr w = wm().find_ours(hwnd);
-  if (!w) return fail(PMERR_INVALID_HWND, FALSE);
-  std::lock_guard guard(wm().lock());
-  w->text = pszText ? pszText : "";
-  if (w->switch_entry) set_switch_title(w->switch_entry, w->text);
-  sync_surface(*w);
-  return TRUE;
+  return os2::pm::guarded(BOOL{FALSE}, [&]() -> BOOL {
+    WindowPtr w = wm().find_ours(hwnd);
+    if (!w) return fail(PMERR_INVALID_HWND, FALSE);
+    std::lock_guard guard(wm().lock());
+    w->text = pszText ? pszText : "";
+    if (w->switch_entry) set_switch_title(w->switch_entry, w->text);
+    sync_surface(*w);
+    return TRUE;
+  });
 }
 
 LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch) {
