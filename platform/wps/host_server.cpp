@@ -34,25 +34,26 @@ bool HostServer::open() { return DosCreateQueue(&m_queue, QUE_FIFO | QUE_CONVERT
 
 void HostServer::start(Handler handler) {
   m_handler = std::move(handler);
-  m_thread = std::thread([this] { serve(); });
+  m_thread = std::thread([this, queue = m_queue] { serve(queue); });
 }
 
 void HostServer::stop() {
   if (m_queue) {
+    m_stopping = true;
     DosCloseQueue(m_queue);  // wakes the reader, which then ends
     m_queue = 0;
   }
   if (m_thread.joinable()) m_thread.join();
 }
 
-void HostServer::serve() {
+void HostServer::serve(HQUEUE queue) {
   for (;;) {
     REQUESTDATA request{};
     ULONG length = 0;
     PVOID data = nullptr;
     BYTE priority = 0;
-    APIRET rc = DosReadQueue(m_queue, &request, &length, &data, 0, DCWW_WAIT, &priority, 0);
-    if (rc == ERROR_QUE_INVALID_HANDLE || rc == ERROR_INVALID_HANDLE) return;  // closed: the host stops
+    APIRET rc = DosReadQueue(queue, &request, &length, &data, 0, DCWW_WAIT, &priority, 0);
+    if (m_stopping || rc == ERROR_QUE_INVALID_HANDLE || rc == ERROR_INVALID_HANDLE) return;  // closed
     if (rc != NO_ERROR) continue;
     std::string reply_queue;
     auto call = take(request.ulData, length, data, reply_queue);

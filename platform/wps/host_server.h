@@ -3,6 +3,7 @@
 // handler and posts the reply.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,10 +35,11 @@ class HostServer {
   void stop();
 
  private:
-  void serve();
+  void serve(HQUEUE queue);
   std::optional<HostCall> take(ULONG command, ULONG length, void* data, std::string& reply_queue);
 
-  HQUEUE m_queue = 0;  // the host queue, read by m_thread
+  HQUEUE m_queue = 0;                // the host queue, read by m_thread
+  std::atomic<bool> m_stopping{false};  // set before the queue is closed under the reader
   Handler m_handler;
   std::thread m_thread;
 };
