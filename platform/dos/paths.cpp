@@ -136,12 +136,16 @@ DosResult<std::string> os2_path_from_host(const fs::path& host) {
     if (depth && (!best || *depth > best_depth)) best = drive, best_depth = *depth;
   }
   if (!best) return Failure{ERROR_PATH_NOT_FOUND};
-  std::string out = std::string(1, best->letter) + ":";
+  // Built piece by piece: GCC 12 warns falsely about `string(1, c) + ":"`.
+  std::string out;
+  out += best->letter;
+  out += ':';
   fs::path rest = absolute.lexically_relative(best->host);
-  if (rest == ".") return out + "\\";
+  if (rest == ".") return out += '\\';
   for (const auto& part : rest) {
     if (part.empty()) continue;  // the trailing separator of a directory name
-    out += "\\" + part.string();
+    out += '\\';
+    out += part.string();
   }
   return out;
 }
