@@ -57,6 +57,8 @@ void MessageQueue::start_timer(HWND hwnd, ULONG id, ULONG period, uint64_t now) 
     std::lock_guard lock(m_mutex);
     auto it = std::find_if(m_timers.begin(), m_timers.end(),
                            [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    // A zero period would be due again at once and starve the queue.
+    period = period ? period : 1;
     Timer timer{hwnd, id, period, now + period};
     if (it == m_timers.end())
       m_timers.push_back(timer);

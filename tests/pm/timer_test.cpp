@@ -108,6 +108,9 @@ TEST_F(TimerTest, BadTimerArguments) {
   EXPECT_EQ(WinStartTimer(hab, 0x1bad0001, 1, 10), 0u);
   EXPECT_EQ(WinGetLastError(hab), ULONG{PMERR_INVALID_HWND});
   EXPECT_EQ(WinStartTimer(hab, w, TID_USERMAX + 1, 10), 0u);
+  WinStartTimer(hab, w, 9, 0);
+  EXPECT_EQ(jump(5), std::vector<ULONG>{9}) << "a zero period does not flood the queue";
+  WinStopTimer(hab, w, 9);
   ULONG queue_timer = WinStartTimer(hab, 0, 0, 10);
   EXPECT_GT(queue_timer, ULONG{TID_USERMAX}) << "a queue timer gets an id of the layer's choosing";
   desk().advance_clock(10);
