@@ -158,6 +158,8 @@ Result<RegistryTransaction> RegistryTransaction::begin() {
 
 bool RegistryTransaction::load() {
   UniqueFd fd(::openat(m_folder.get(), kRegistryFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  // A writer that died between its two last steps left only the new file.
+  if (!fd && errno == ENOENT) fd.reset(::openat(m_folder.get(), kRegistryTemp, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!fd) return errno == ENOENT;
   RegistryHeader header{};
   struct stat st{};
@@ -178,6 +180,7 @@ APIRET RegistryTransaction::commit() {
   remove_orphan_files(m_folder.get(), r);
   if (r.blocks.empty()) {
     // Nothing shared: no registry at all, which is also what a fresh runtime directory looks like.
+    ::unlinkat(m_folder.get(), kRegistryTemp, 0);
     if (::unlinkat(m_folder.get(), kRegistryFile, 0) != 0 && errno != ENOENT) return ERROR_NOT_ENOUGH_MEMORY;
     return NO_ERROR;
   }
@@ -188,10 +191,15 @@ APIRET RegistryTransaction::commit() {
                  write_exact(fd.get(), r.blocks.data(), r.blocks.size() * sizeof(BlockRecord)) &&
                  write_exact(fd.get(), r.accesses.data(), r.accesses.size() * sizeof(AccessRecord));
   fd.reset();
-  if (!written || ::renameat(m_folder.get(), kRegistryTemp, m_folder.get(), kRegistryFile) != 0) {
+  if (!written) {
     ::unlinkat(m_folder.get(), kRegistryTemp, 0);
     return ERROR_NOT_ENOUGH_MEMORY;
   }
+  // Remove, then rename: renaming over the old file would make some file
+  // systems flush to disk on every change. Between the two steps only the
+  // complete new file exists, and load() falls back to it.
+  ::unlinkat(m_folder.get(), kRegistryFile, 0);
+  if (::renameat(m_folder.get(), kRegistryTemp, m_folder.get(), kRegistryFile) != 0) return ERROR_NOT_ENOUGH_MEMORY;
   return NO_ERROR;
 }
 
