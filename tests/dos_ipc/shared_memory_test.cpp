@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "dos/ipc/shared_arena.h"
@@ -131,6 +132,20 @@ TEST_F(SharedMemoryTest, ForkedChildDoesNotInheritAccess) {
   });
   EXPECT_EQ(wait_child(child), 0);
   EXPECT_EQ(os2::ipc::live_shared_blocks().size(), 1u);
+  EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+}
+
+TEST_F(SharedMemoryTest, RegistryLeftHalfReplacedIsStillRead) {
+  PVOID block = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 64, kAgentFlags), NO_ERROR);
+  // What a process killed while replacing the registry leaves: only the
+  // complete new copy.
+  std::filesystem::rename(shared_folder() / "registry", shared_folder() / "registry.new");
+  EXPECT_EQ(os2::ipc::live_shared_blocks().size(), 1u);
+  PVOID second = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&second, nullptr, 64, kAgentFlags), NO_ERROR);
+  EXPECT_NE(second, block) << "the recorded block's range must not be handed out again";
+  EXPECT_EQ(DosFreeMem(second), NO_ERROR);
   EXPECT_EQ(DosFreeMem(block), NO_ERROR);
 }
 
