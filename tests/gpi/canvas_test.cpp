@@ -3,28 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "gpi/canvas.h"
+#include "pixel_checks.h"
 
 namespace os2::gpi::test {
 namespace {
 
-constexpr Rgb kPaper = rgb(0xff, 0xff, 0xff);
 constexpr Rgb kInk = rgb(0x12, 0x34, 0x56);
-
-// The rectangle of pixels that differ from the paper, or an empty one.
-Rect inked_area(const PixelBuffer& buffer) {
-  Rect area{buffer.width(), buffer.height(), 0, 0};
-  for (int y = 0; y < buffer.height(); ++y)
-    for (int x = 0; x < buffer.width(); ++x)
-      if (buffer.pixel(x, y) != kPaper) area = {std::min(area.left, x), std::min(area.bottom, y),
-                                                std::max(area.right, x + 1), std::max(area.top, y + 1)};
-  return area.empty() ? Rect{} : area;
-}
-
-int count_ink(const PixelBuffer& buffer) {
-  int n = 0;
-  for (Rgb p : buffer.pixels()) n += p != kPaper;
-  return n;
-}
 
 TEST(CanvasTest, FillsAreClippedToTheClipAndTheBuffer) {
   struct Case {

@@ -5,22 +5,13 @@
 #include "gpi/text.h"
 #include "gpi/text_box.h"
 #include "gpi_test_env.h"
+#include "pixel_checks.h"
 #include "os2.h"
 
 namespace os2::gpi::test {
 namespace {
 
-constexpr Rgb kPaper = rgb(0xff, 0xff, 0xff);
 constexpr Rgb kInk = 0;
-
-Rect inked_area(const PixelBuffer& buffer) {
-  Rect area{buffer.width(), buffer.height(), 0, 0};
-  for (int y = 0; y < buffer.height(); ++y)
-    for (int x = 0; x < buffer.width(); ++x)
-      if (buffer.pixel(x, y) != kPaper) area = {std::min(area.left, x), std::min(area.bottom, y),
-                                                std::max(area.right, x + 1), std::max(area.top, y + 1)};
-  return area.empty() ? Rect{} : area;
-}
 
 using TextTest = FontEnvironment;
 
