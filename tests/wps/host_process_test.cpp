@@ -5,9 +5,12 @@
 
 #include <signal.h>
 
+#include <cstring>
+
 #include "host_process.h"
 #include "os2.h"
 #include "wps/host_client.h"
+#include "wps/host_protocol.h"
 #include "wps/path_bridge.h"
 #include "wps_fixture.h"
 
@@ -85,6 +88,44 @@ TEST_F(HostProcessTest, HandlesStayTheSameAcrossARestart) {
   HOBJECT other = client_query_object(os2_name(make_file("other.txt")).c_str());
   EXPECT_NE(other, 0u);
   EXPECT_NE(other, notes);
+  EXPECT_EQ(host.stop(), 0);
+}
+
+// Requests are checked before the host acts: a reply never goes to a queue
+// outside the reply namespace, and a malformed request is dropped without
+// disturbing the ones after it.
+TEST_F(HostProcessTest, MalformedRequestsAreDropped) {
+  HostProcess host;
+  ASSERT_TRUE(host.start());
+  HQUEUE bystander = 0;  // a queue of some other program
+  ASSERT_EQ(DosCreateQueue(&bystander, QUE_FIFO | QUE_CONVERT_ADDRESS, "\\QUEUES\\BYSTANDER.QUE"), NO_ERROR);
+  PID host_pid = 0;
+  HQUEUE host_queue = 0;
+  ASSERT_EQ(DosOpenQueue(&host_pid, &host_queue, kHostQueue), NO_ERROR);
+
+  void* page = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&page, nullptr, sizeof(HostRequest), PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_GIVEABLE),
+            NO_ERROR);
+  auto* request = static_cast<HostRequest*>(page);
+  request->magic = kRequestMagic;
+  std::strcpy(request->reply_queue, "\\QUEUES\\BYSTANDER.QUE");
+  std::strcpy(request->text, "<WP_DESKTOP>");
+  ASSERT_EQ(DosGiveSharedMem(page, host_pid, PAG_READ | PAG_WRITE), NO_ERROR);
+  const ULONG query = static_cast<ULONG>(HostCommand::QueryObject);
+  EXPECT_EQ(DosWriteQueue(host_queue, query, sizeof(HostRequest), page, 0), NO_ERROR);  // foreign reply queue
+  EXPECT_EQ(DosWriteQueue(host_queue, query, sizeof(HostRequest), static_cast<char*>(page) + 8, 0), NO_ERROR);
+  EXPECT_EQ(DosWriteQueue(host_queue, query, 12, nullptr, 0), NO_ERROR);
+  EXPECT_EQ(DosWriteQueue(host_queue, 99, sizeof(HostRequest), page, 0), NO_ERROR);
+
+  EXPECT_NE(client_query_object("<WP_DESKTOP>"), 0u);  // served after all of the above
+  REQUESTDATA from{};
+  ULONG length = 0;
+  PVOID data = nullptr;
+  BYTE priority = 0;
+  EXPECT_EQ(DosReadQueue(bystander, &from, &length, &data, 0, DCWW_NOWAIT, &priority, 0), ULONG{ERROR_QUE_EMPTY});
+  DosCloseQueue(host_queue);
+  DosCloseQueue(bystander);
+  DosFreeMem(page);
   EXPECT_EQ(host.stop(), 0);
 }
 
