@@ -15,8 +15,8 @@
 #include "title_match.h"
 #include "vintrel_export.h"
 
-VINTREL_EXPORT FFolderClassDataStructure FFolderClassData;
-VINTREL_EXPORT somCClassDataStructure FFolderCClassData;
+VINTREL_VISIBLE FFolderClassDataStructure FFolderClassData;
+VINTREL_VISIBLE somCClassDataStructure FFolderCClassData;
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "vintrel.h"
 #include "vintrel_export.h"
 
-VINTREL_EXPORT WPSAgentRyxClassDataStructure WPSAgentRyxClassData;
-VINTREL_EXPORT somCClassDataStructure WPSAgentRyxCClassData;
+VINTREL_VISIBLE WPSAgentRyxClassDataStructure WPSAgentRyxClassData;
+VINTREL_VISIBLE somCClassDataStructure WPSAgentRyxCClassData;
 
 namespace {
 
