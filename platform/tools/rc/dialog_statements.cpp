@@ -56,10 +56,18 @@ void parse_place(Parser& p, res::DialogItem& item) {
 }
 
 // CONTROL's text may be a number, which names a resource ("#1").
+std::string resource_reference(uint16_t id) {
+  // Built in two steps: "#" + std::to_string() trips a false -Wrestrict
+  // of g++ 12 at -O2.
+  std::string text(1, '#');
+  text += std::to_string(id);
+  return text;
+}
+
 std::string control_text(Parser& p, Text kind) {
-  if (kind == Text::IconId) return "#" + std::to_string(p.resource_id("icon id"));
+  if (kind == Text::IconId) return resource_reference(p.resource_id("icon id"));
   if (p.peek().kind == TokenKind::String) return p.next().text;
-  return "#" + std::to_string(p.word("control text"));
+  return resource_reference(p.word("control text"));
 }
 
 void parse_class(Parser& p, res::DialogItem& item) {
