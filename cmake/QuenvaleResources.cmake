@@ -4,7 +4,8 @@
 #   Compiles the script with qvrc and links the image into <target>, where
 #   the layer finds it at run time (an executable or a shared library). The
 #   script sees the #define names of the layer's public headers and of the
-#   HEADERS given; #include "x.h" in the script works as well.
+#   HEADERS given; #include "x.h" in the script works as well. A module has
+#   one script (which may #include others).
 #
 # qv_add_help(<target> <source> <library name>)
 #   Compiles an IPF-like help source with qvhc into <library name> beside
@@ -15,6 +16,11 @@ set(QV_LAYER_INCLUDE_DIR ${CMAKE_CURRENT_LIST_DIR}/../platform/include)
 
 function(qv_add_resources target script)
   cmake_parse_arguments(R "" "" "HEADERS" ${ARGN})
+  get_target_property(existing ${target} QV_RESOURCE_SCRIPT)
+  if(existing)
+    message(FATAL_ERROR "${target} already has the resource script ${existing}; #include ${script} from it instead")
+  endif()
+  set_target_properties(${target} PROPERTIES QV_RESOURCE_SCRIPT ${script})
   get_filename_component(script_path ${script} ABSOLUTE)
   get_filename_component(layer_include ${QV_LAYER_INCLUDE_DIR} ABSOLUTE)
   file(GLOB layer_headers CONFIGURE_DEPENDS ${layer_include}/os2/*.h)
