@@ -1,11 +1,9 @@
 // The font box behind dialog units and text layout. One dialog unit is a
 // quarter of the dialog font's average character width across and an
-// eighth of its character height up. The font metrics here are a stand-in
-// until the layer's font table answers for real faces: every face gets a
-// box derived from its point size.
-#include <charconv>
+// eighth of its character height up, from the real face the name maps to.
 #include <string>
 
+#include "gpi/dialog_units.h"
 #include "pm/messages.h"
 #include "pm/paint.h"
 #include "pm/pres_params.h"
@@ -18,22 +16,18 @@ constexpr std::string_view kDefaultFont = "8.Helv";
 }
 
 FontBox font_box_of_name(std::string_view font_name_size) {
-  // "<points>.<face>"; an unreadable size counts as 8 points.
-  int points = 8;
-  auto dot = font_name_size.find('.');
-  std::string_view size = font_name_size.substr(0, dot);
-  auto [end, ec] = std::from_chars(size.data(), size.data() + size.size(), points);
-  if (ec != std::errc() || points <= 0 || points > 144) points = 8;
-  return {(points * 3 + 2) / 4, points * 2};
+  gpi::CharBox box = gpi::dialog_char_box(font_name_size);
+  return {box.ave_char_width, box.char_height};
 }
 
-FontBox font_box_of_window(HWND hwnd) {
+std::string font_name_of_window(HWND hwnd) {
   auto value = find_pres_param(hwnd, PP_FONTNAMESIZE, true);
-  if (!value || value->empty()) return font_box_of_name(kDefaultFont);
+  if (!value || value->empty()) return std::string(kDefaultFont);
   std::string name(value->begin(), value->end());
-  name = name.c_str();  // stop at the terminating zero
-  return font_box_of_name(name);
+  return name.c_str();  // stop at the terminating zero
 }
+
+FontBox font_box_of_window(HWND hwnd) { return font_box_of_name(font_name_of_window(hwnd)); }
 
 }  // namespace os2::pm
 

@@ -7,10 +7,15 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "desktop/desktop.h"
 #include "os2/win.h"
+
+namespace os2::gpi {
+class Canvas;
+}
 
 namespace os2::pm {
 
@@ -23,6 +28,9 @@ class Canvas {
   virtual void fill_rect(const RECTL& rect, LONG color) = 0;
   // Draws one line of text with its lower-left corner at (x, y).
   virtual void draw_text(LONG x, LONG y, std::string_view text, LONG fore, LONG back) = 0;
+  // The pixel canvas behind this one (origin and clip set for the window),
+  // or null when the space draws nowhere. Controls paint through it.
+  virtual gpi::Canvas* raster() { return nullptr; }
 };
 
 // What a canvas factory is told about the window it draws for.
@@ -60,5 +68,7 @@ struct FontBox {
 };
 FontBox font_box_of_window(HWND hwnd);
 FontBox font_box_of_name(std::string_view font_name_size);
+// The window's font name and size ("8.Helv" when none is set or inherited).
+std::string font_name_of_window(HWND hwnd);
 
 }  // namespace os2::pm

@@ -6,6 +6,7 @@
 
 #include "pm/messages.h"
 #include "pm/paint.h"
+#include "pm/paint_raster.h"
 
 namespace os2::pm {
 
@@ -53,6 +54,12 @@ LONG APIENTRY WinDrawText(HPS hps, LONG cchText, PCCH pchText, PRECTL prcl, LONG
   if (!ps) return fail(PMERR_INVALID_HPS, LONG{0});
   if (!prcl || (!pchText && cchText != 0)) return fail(PMERR_INVALID_PARAMETER, LONG{0});
   std::string_view all(pchText ? pchText : "", cchText < 0 ? std::strlen(pchText) : static_cast<size_t>(cchText));
+  if (os2::gpi::Canvas* raster = ps->canvas->raster()) {
+    // Drawn through the window's real font; what was drawn is the box.
+    LONG drawn = draw_text_raster(*raster, ps->target.hwnd, all, *prcl, clrFore, clrBack, flCmd);
+    if (!(flCmd & DT_QUERYEXTENT)) note_drawn(*ps, *prcl);
+    return drawn;
+  }
   FontBox font = font_box_of_window(ps->target.hwnd);
   LONG box_width = prcl->xRight - prcl->xLeft;
   size_t count = (flCmd & DT_WORDBREAK) ? fitting_chars(all, box_width, font.ave_char_width) : all.size();

@@ -6,9 +6,7 @@
 // A window created with a size then gets WM_SIZE, and a visible one is
 // invalidated. Destruction sends WM_DESTROY to the window first and then to
 // its children, top child first, as PM does; only then do the handles go.
-#include <cstring>
 
-#include "core/last_error.h"
 #include "pm/activation.h"
 #include "pm/messages.h"
 #include "pm/paint.h"

@@ -32,7 +32,12 @@ WindowManager::WindowManager()
 
 std::string class_key(PCSZ name) {
   uintptr_t value = reinterpret_cast<uintptr_t>(name);
-  if ((value >> 16) == 0xffff) return "#" + std::to_string(value & 0xffff);
+  if ((value >> 16) == 0xffff) {
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "#" + string.
+    std::string key("#");
+    key.append(std::to_string(value & 0xffff));
+    return key;
+  }
   return name ? std::string(name) : std::string();
 }
 
