@@ -3,6 +3,7 @@
 // handled UM_CORNER_EVENT. Goals: under 5 ms, 0.5 ms and 20 us.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "profile_io.h"
 #include "profile_path.h"
 #include "startup.h"
+#include "switch_list.h"
 
 namespace {
 
@@ -77,14 +79,14 @@ void BM_LoadProfile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadProfile)->Unit(benchmark::kMillisecond);
 
-// QUENVALE started on the memory desktop with 1000 other programs.
+// QUENVALE started on the memory desktop with other programs.
 struct Running {
-  Running() {
+  explicit Running(int programs) {
     md = os2::desktop::memory_desktop();
     md->reset();
     md->use_manual_clock(0);
     md->move_pointer(512, 384);
-    for (int i = 0; i < 1000; i++) md->add_program("Program " + std::to_string(i) + " - document.txt", {10, 10, 300, 200});
+    for (int i = 0; i < programs; i++) md->add_program("Program " + std::to_string(i) + " - document.txt", {10, 10, 300, 200});
     QuenvaleStart();
     os2::pm::test::pump_until_idle(Hab);
   }
@@ -97,7 +99,7 @@ struct Running {
 
 void BM_CornerFiring(benchmark::State& state) {
   Scratch scratch;
-  Running running;
+  Running running(1000);
   std::vector<std::string> titles, substrings;
   for (int i = 0; i < 64; i++) {
     titles.push_back("Window that is not there " + std::to_string(i));
@@ -119,9 +121,11 @@ void BM_CornerFiring(benchmark::State& state) {
 }
 BENCHMARK(BM_CornerFiring)->Unit(benchmark::kMicrosecond);
 
+// Arg: the number of other programs on the desktop, which the layer walks
+// to find the window under the pointer.
 void BM_PointerEventToCornerEvent(benchmark::State& state) {
   Scratch scratch;
-  Running running;
+  Running running((int)state.range(0));
   bool inCorner = false;
   for (auto _ : state) {
     inCorner = !inCorner;
@@ -129,7 +133,34 @@ void BM_PointerEventToCornerEvent(benchmark::State& state) {
     os2::pm::test::pump_until_idle(Hab);
   }
 }
-BENCHMARK(BM_PointerEventToCornerEvent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerEventToCornerEvent)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The matching walk alone, without the layer's calls: 1000 titles against
+// 64 titles and 64 substrings.
+void BM_MatchingWalk(benchmark::State& state) {
+  LONG count = 1000;
+  SwitchListBuffer = (PSWBLOCK)realloc(SwitchListBuffer, sizeof(ULONG) + count * sizeof(SWENTRY));
+  SwitchListBufferSize = sizeof(ULONG) + count * sizeof(SWENTRY);
+  SwitchListBuffer->cswentry = count;
+  for (LONG i = 0; i < count; i++)
+    snprintf(SwitchListBuffer->aswentry[i].swctl.szSwtitle, MAXNAMEL + 4, "Program %d - document.txt", (int)i);
+  std::vector<std::string> titles, substrings;
+  for (int i = 0; i < 64; i++) {
+    titles.push_back("Window that is not there " + std::to_string(i));
+    substrings.push_back("absent " + std::to_string(i));
+  }
+  CONFIGBLOCK t = {}, s = {};
+  SetList(&t, titles);
+  SetList(&s, substrings);
+  int matches = 0;
+  for (auto _ : state)
+    ForEachMatch(
+        count, &t, &s, [](PSWENTRY, PVOID c) -> BOOL { return ++*(int*)c, TRUE; }, &matches);
+  benchmark::DoNotOptimize(matches);
+  FreeBlock(&t);
+  FreeBlock(&s);
+}
+BENCHMARK(BM_MatchingWalk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
