@@ -10,7 +10,12 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <memory>
 #include <vector>
+
+namespace os2::gpi {
+class PixelBuffer;
+}
 
 namespace os2::desktop {
 
@@ -140,6 +145,11 @@ class Desktop {
   virtual void update_surface(WindowId id, const SurfaceInfo& info) = 0;
   // A rectangle of the surface (surface coordinates) was painted.
   virtual void surface_painted(WindowId id, const Rect& area) = 0;
+  // The pixels our windows paint a surface with, the size of its frame;
+  // null when the backend keeps none. A new buffer replaces the old one
+  // when the frame's size changed, so a canvas still drawing into the old
+  // one never writes outside it.
+  virtual std::shared_ptr<gpi::PixelBuffer> surface_pixels(WindowId) { return nullptr; }
 
   // Opens a host file with the desktop's default application.
   virtual bool launch(const std::string& path) = 0;

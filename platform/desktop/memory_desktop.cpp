@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace os2::desktop {
 
@@ -149,6 +150,7 @@ WindowId MemoryDesktop::create_surface(const SurfaceInfo& info) {
 }
 
 void MemoryDesktop::destroy_surface(WindowId id) {
+  if (const char* shot = std::getenv("OS2_SCREENSHOT"); shot && *shot) write_screen_image(shot);
   std::lock_guard lock(m_mutex);
   Window* w = find(id);
   if (!w || w->foreign) return;
@@ -172,6 +174,18 @@ void MemoryDesktop::surface_painted(WindowId id, const Rect& area) {
   std::lock_guard lock(m_mutex);
   Window* w = find(id);
   if (w && !w->foreign) w->surface.paints.push_back(area);
+}
+
+std::shared_ptr<gpi::PixelBuffer> MemoryDesktop::surface_pixels(WindowId id) {
+  std::lock_guard lock(m_mutex);
+  Window* w = find(id);
+  if (!w || w->foreign) return nullptr;
+  const Rect& f = w->surface.info.frame;
+  auto& pixels = w->surface.pixels;
+  if (f.cx <= 0 || f.cy <= 0) return nullptr;
+  if (!pixels || pixels->width() != f.cx || pixels->height() != f.cy)
+    pixels = std::make_shared<gpi::PixelBuffer>(f.cx, f.cy, gpi::rgb(0xcc, 0xcc, 0xcc));
+  return pixels;
 }
 
 bool MemoryDesktop::launch(const std::string& path) {

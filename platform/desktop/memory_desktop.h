@@ -5,10 +5,14 @@
 // what the layer did (activations, moves, restacking, launches, paints).
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <system_error>
 
 #include "desktop/desktop.h"
+#include "gpi/pixel_buffer.h"
 
 namespace os2::desktop {
 
@@ -25,6 +29,7 @@ class MemoryDesktop final : public Desktop {
   struct SurfaceRecord {
     SurfaceInfo info;
     std::vector<Rect> paints;  // every painted rectangle, oldest first
+    std::shared_ptr<gpi::PixelBuffer> pixels;  // what was painted, made on first use
   };
 
   MemoryDesktop();
@@ -49,6 +54,7 @@ class MemoryDesktop final : public Desktop {
   void destroy_surface(WindowId id) override;
   void update_surface(WindowId id, const SurfaceInfo& info) override;
   void surface_painted(WindowId id, const Rect& area) override;
+  std::shared_ptr<gpi::PixelBuffer> surface_pixels(WindowId id) override;
   bool launch(const std::string& path) override;
   std::vector<Event> take_events() override;
   void set_wake_handler(std::function<void()> handler) override;
@@ -91,6 +97,15 @@ class MemoryDesktop final : public Desktop {
   std::vector<std::string> launched() const;
   std::optional<SurfaceRecord> surface(WindowId id) const;
   std::vector<WindowId> surfaces() const;
+
+  // The screen as a person would see it: the desktop background, other
+  // programs as outlined boxes with their titles, and our visible,
+  // unminimized surfaces with what was painted into them, bottom to top.
+  gpi::PixelBuffer screen_image() const;
+  // Writes screen_image() as a PNG file. With OS2_SCREENSHOT set to a
+  // path, the layer writes it there whenever one of our surfaces closes,
+  // so a program run on the memory desktop leaves a picture of its windows.
+  std::error_code write_screen_image(const std::filesystem::path& file) const;
 
  private:
   struct Window {
