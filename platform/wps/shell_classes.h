@@ -42,7 +42,7 @@ void set_class_error(ULONG error);
 // What differs between the shell's classes; make_class_info turns it into
 // the static class information (kept in a static by each NewClass, since
 // the kernel remembers it).
-struct ClassSpec {
+struct ClassShape {
   const char* name;
   const char* parent;  // the one parent, of any version
   size_t instance_data_size;
@@ -54,7 +54,7 @@ struct ClassSpec {
   void* class_data;       // <Class>ClassData
   somCClassDataStructure* cclass_data;
 };
-somStaticClassInfo make_class_info(const ClassSpec& spec);
+somStaticClassInfo make_class_info(const ClassShape& shape);
 
 // Runs a method body behind the SOM boundary: `fallback` when there is no
 // store, no node, or something threw.
