@@ -48,6 +48,9 @@ MRESULT EXPENTRY contents_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       // Closing the view, not the shell: the default would quit the host.
       if (g_views) g_views->close_view(WinQueryWindow(hwnd, QW_PARENT));
       return nullptr;
+    case WM_DESTROY:
+      if (g_views) g_views->forget_view(WinQueryWindow(hwnd, QW_PARENT));
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     default:
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
@@ -93,6 +96,16 @@ void FolderViews::resurface(HWND frame) {
 }
 
 bool FolderViews::close_view(HWND frame) {
+  if (!drop_use_item(frame)) return false;
+  WinDestroyWindow(frame);
+  return true;
+}
+
+void FolderViews::forget_view(HWND frame) { drop_use_item(frame); }
+
+// Takes the view's item off its object's use list, through the method
+// table, and its records with it; false when no object has that view.
+bool FolderViews::drop_use_item(HWND frame) {
   ObjectStore* store = current_store();
   ObjectNode* node = store ? store->object_of_view(frame) : nullptr;
   if (!node) return false;
@@ -103,7 +116,6 @@ bool FolderViews::close_view(HWND frame) {
     break;
   }
   store->records().remove_view(frame);
-  WinDestroyWindow(frame);
   return true;
 }
 

@@ -24,6 +24,8 @@ class FolderViews : public ViewOpener {
 
   // Closes the view whose frame is `frame`; false when it is none of ours.
   bool close_view(HWND frame);
+  // A view's frame is being destroyed by someone else: its use item goes.
+  void forget_view(HWND frame);
   // Closes every open view of `object`; the number closed.
   ULONG close_views(ObjectNode& object);
   // The number of open views (use items of type USAGE_OPENVIEW) of `object`.
@@ -31,6 +33,7 @@ class FolderViews : public ViewOpener {
 
  private:
   HWND open_folder(ObjectNode& folder, ULONG view);
+  bool drop_use_item(HWND frame);
   bool launch(ObjectNode& file);
 
   HAB m_hab;

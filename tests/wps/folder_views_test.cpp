@@ -100,6 +100,13 @@ TEST_F(FolderViewsTest, CloseViewsClosesEveryViewOfTheObject) {
   EXPECT_EQ(m_views->close_views(*os2::wps::node_of(folder)), 2u);
   EXPECT_EQ(open_views(folder), 0u);
   EXPECT_EQ(_wpFindUseItem(folder, USAGE_OPENVIEW, nullptr), nullptr);
+
+  // A frame destroyed by other means leaves no stale item behind.
+  ASSERT_TRUE(_wpSetup(folder, contents));
+  PVIEWITEM view = _wpFindViewItem(folder, VIEW_ANY, nullptr);
+  ASSERT_NE(view, nullptr);
+  WinDestroyWindow(view->handle);
+  EXPECT_EQ(open_views(folder), 0u);
 }
 
 TEST_F(FolderViewsTest, DataFileOpensThroughTheLauncher) {
