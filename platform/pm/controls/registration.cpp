@@ -1,0 +1,19 @@
+// The layer's control classes are registered when the library loads, as
+// PM's are there before a program starts. A new class adds its line here.
+#include "pm/controls/control_support.h"
+
+namespace os2::pm::controls {
+
+namespace {
+
+bool register_all() {
+  register_button_class();
+  register_static_class();
+  return true;
+}
+
+const bool g_registered = register_all();
+
+}  // namespace
+
+}  // namespace os2::pm::controls

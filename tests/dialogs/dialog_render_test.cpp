@@ -1,0 +1,45 @@
+// Renders the test dialog into the memory desktop's screen and writes it
+// as dialog.png in the build folder, for a person to look at; checks that
+// each kind of control left its marks inside its own rectangle.
+#include <filesystem>
+
+#include "desktop/memory_desktop.h"
+#include "dialog_fixture.h"
+#include "gpi/color.h"
+
+namespace dialogtest {
+namespace {
+
+// The window's rectangle on the screen.
+RECTL screen_rect(HWND hwnd) {
+  RECTL r;
+  WinQueryWindowRect(hwnd, &r);
+  WinMapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&r), 2);
+  return r;
+}
+
+int count_pixels(const os2::gpi::PixelBuffer& image, const RECTL& r, os2::gpi::Rgb color) {
+  int n = 0;
+  for (LONG y = r.yBottom; y < r.yTop; ++y)
+    for (LONG x = r.xLeft; x < r.xRight; ++x) n += image.pixel(x, y) == color;
+  return n;
+}
+
+TEST_F(DialogTest, EveryControlPaintsItself) {
+  ASSERT_NE(load(), 0u);
+  WinSendDlgItemMsg(dlg, ID_RADIO_BOTTOM, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+  WinSendDlgItemMsg(dlg, ID_CHECK_ENABLED, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+  pmtest::pump(hab);
+  WinUpdateWindow(dlg);
+  os2::gpi::PixelBuffer screen = desk().screen_image();
+  std::filesystem::path png = std::filesystem::path(QV_DIALOG_PNG_DIR) / "dialog.png";
+  EXPECT_FALSE(desk().write_screen_image(png)) << png;
+
+  const os2::gpi::Rgb text = *os2::gpi::color_from_index(SYSCLR_WINDOWTEXT);
+  for (ULONG id : {ID_RADIO_TOP, ID_CHECK_SOUND, ID_NOTE, DID_OK, DID_CANCEL, ID_HELP})
+    EXPECT_GT(count_pixels(screen, screen_rect(item(id)), text), 10) << "text of " << id;
+  EXPECT_GT(count_pixels(screen, screen_rect(item(ID_PICTURE)), os2::gpi::rgb(0xF0, 0xD0, 0x20)), 50) << "the icon";
+}
+
+}  // namespace
+}  // namespace dialogtest
