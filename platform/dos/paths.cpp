@@ -78,10 +78,12 @@ bool names_equal(std::string_view a, std::string_view b) {
 
 std::vector<DriveMapping> drive_table() {
   std::vector<DriveMapping> table;
+  KeyMap entries = system_profile_app(kDriveTableApp);
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    auto dir = system_profile_string(kDriveTableApp, std::string(1, letter));
-    if (dir && fs::path(*dir).is_absolute()) {
-      fs::path host = fs::path(*dir).lexically_normal();
+    auto entry = entries.find(std::string(1, letter));
+    fs::path host = entry == entries.end() ? fs::path() : fs::path(value_as_string(entry->second));
+    if (host.is_absolute()) {
+      host = host.lexically_normal();
       if (!host.has_filename() && host != host.root_path()) host = host.parent_path();
       table.push_back({letter, host});
     } else if (letter == 'C') {

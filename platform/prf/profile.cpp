@@ -59,6 +59,13 @@ DosResult<Bytes> Profile::query_apps() {
   return m_data.app_names();
 }
 
+DosResult<KeyMap> Profile::query_app(const std::string& app) {
+  std::lock_guard lock(m_mutex);
+  if (auto fresh = refresh_locked(); !fresh) return Failure{fresh.error()};
+  const KeyMap* keys = m_data.find_app(app);
+  return keys ? *keys : KeyMap{};
+}
+
 DosStatus Profile::change(ProfileChange change) {
   std::lock_guard lock(m_mutex);
   m_data.apply(change);

@@ -26,6 +26,8 @@ class Profile {
   // The value, or the PM name list for a null key (nullopt if absent).
   DosResult<std::optional<Bytes>> query(const std::string& app, const std::optional<std::string>& key);
   DosResult<Bytes> query_apps();
+  // A copy of one application's keys (empty when it has none).
+  DosResult<KeyMap> query_app(const std::string& app);
   DosStatus change(ProfileChange change);
   // Writes pending changes back; the profile stays usable either way.
   DosStatus flush();

@@ -63,8 +63,18 @@ std::optional<std::string> system_profile_string(const std::string& app, const s
   if (!profile) return std::nullopt;
   auto value = (*profile)->query(app, key);
   if (!value || !value->has_value()) return std::nullopt;
-  const Bytes& bytes = **value;
-  std::string text(bytes.begin(), bytes.end());
+  return value_as_string(**value);
+}
+
+KeyMap system_profile_app(const std::string& app) {
+  auto profile = profile_for(HINI_SYSTEMPROFILE);
+  if (!profile) return {};
+  auto keys = (*profile)->query_app(app);
+  return keys ? std::move(*keys) : KeyMap{};
+}
+
+std::string value_as_string(const Bytes& value) {
+  std::string text(value.begin(), value.end());
   return text.substr(0, text.find('\0'));
 }
 

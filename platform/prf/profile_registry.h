@@ -32,4 +32,10 @@ DosResult<std::shared_ptr<Profile>> profile_for(HINI hini);
 // nothing when absent or the profile cannot be read.
 std::optional<std::string> system_profile_string(const std::string& app, const std::string& key);
 
+// Every key of one application of the system profile, read in one go.
+KeyMap system_profile_app(const std::string& app);
+
+// A stored value as a string: up to its first zero.
+std::string value_as_string(const Bytes& value);
+
 }  // namespace os2
