@@ -22,18 +22,29 @@ void AgentServer(ULONG /*ulParam*/) {
   HAB hab = WinInitialize(0);
   if (!hab) return;
   HMQ hmq = WinCreateMsgQueue(hab, 0);
-  if (!hmq) return;
+  if (!hmq) {
+    WinTerminate(hab);
+    return;
+  }
   // The thread never reads window messages; keep its queue out of shutdown.
   AgentCancelShutdown(hmq);
   HQUEUE main_queue = 0;
-  if (DosCreateQueue(&main_queue, AGENT_QUEUE_TYPE, AGENT_MAIN_QUEUE) != NO_ERROR) return;
+  if (DosCreateQueue(&main_queue, AGENT_QUEUE_TYPE, AGENT_MAIN_QUEUE) != NO_ERROR) {
+    // Another agent serves already (the class was built before).
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    return;
+  }
   // The queue and the message queue stay until the shell process ends.
   for (;;) {
     REQUESTDATA request = {};
     ULONG length = 0;
     PVOID data = NULL;
     BYTE priority = 0;
-    if (DosReadQueue(main_queue, &request, &length, &data, 0, DCWW_WAIT, &priority, 0) != NO_ERROR) continue;
+    APIRET rc = DosReadQueue(main_queue, &request, &length, &data, 0, DCWW_WAIT, &priority, 0);
+    // The queue is deleted only as the shell process ends: nothing is left to serve.
+    if (rc == ERROR_QUE_INVALID_HANDLE) return;
+    if (rc != NO_ERROR) continue;  // the element is lost; read the next one
     dispatch(request.ulData, length, data);
   }
 }

@@ -18,6 +18,7 @@ constexpr ULONG kServerStack = 8192;
 // by itself when the main queue exists already).
 void SOMLINK AgentClassInit(SOMClass* /*classObject*/) {
   TID tid = 0;
+  // The thread's argument is a 32-bit word; the server needs nothing in it.
   DosCreateThread(&tid, AgentServer, 0, CREATE_READY, kServerStack);
 }
 
