@@ -29,8 +29,8 @@ RestoreRect maximized_rect(const Window& frame);
 // Places the frame's client (FID_CLIENT) inside the border and title bar.
 void layout_frame(HWND frame);
 
-// Asks the frame's resource seam for its icon and accelerator table
-// (FCF_ICON, FCF_ACCELTABLE). Does nothing until resources exist.
+// Loads the frame's icon and accelerator table (FCF_ICON, FCF_ACCELTABLE)
+// from the module's resources (frame_resources.cpp).
 void load_frame_resources(HWND frame, HMODULE hmod, ULONG id);
 
 MRESULT EXPENTRY frame_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

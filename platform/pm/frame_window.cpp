@@ -93,11 +93,6 @@ void layout_frame(HWND frame) {
   set_window_pos(client, 0, r.xLeft, r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom, SWP_MOVE | SWP_SIZE);
 }
 
-void load_frame_resources(HWND, HMODULE, ULONG) {
-  // The frame's icon (FCF_ICON) and accelerator table (FCF_ACCELTABLE)
-  // come from the resource image; nothing to load until it exists.
-}
-
 MRESULT EXPENTRY frame_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CREATE: frame_created(hwnd, static_cast<const FRAMECDATA*>(mp1)); return MRFROMLONG(FALSE);

@@ -3,6 +3,7 @@
 // WinPeekMsg, WinDispatchMsg, WinPostQueueMsg, WinInSendMsg.
 #include "core/last_error.h"
 #include "desktop/desktop.h"
+#include "pm/frame_resources.h"
 #include "pm/messages.h"
 #include "pm/window_manager.h"
 
@@ -101,6 +102,7 @@ BOOL APIENTRY WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
     QueuePtr queue = current_queue_or_fail();
     if (!queue || !pqmsg) return FALSE;
     get_message(*queue, *pqmsg, {hwndFilter, msgFilterFirst, msgFilterLast}, true, Wait::kYes);
+    translate_accelerator(*pqmsg);
     return pqmsg->msg != WM_QUIT;
   });
 }
@@ -109,7 +111,11 @@ BOOL APIENTRY WinPeekMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst
   return os2::pm::guarded(BOOL{FALSE}, [&]() -> BOOL {
     QueuePtr queue = current_queue_or_fail();
     if (!queue || !pqmsg) return FALSE;
-    return get_message(*queue, *pqmsg, {hwndFilter, msgFilterFirst, msgFilterLast}, fl & PM_REMOVE, Wait::kNo);
+    if (!get_message(*queue, *pqmsg, {hwndFilter, msgFilterFirst, msgFilterLast}, fl & PM_REMOVE, Wait::kNo))
+      return FALSE;
+    // Keys become accelerator commands on their way out of the queue.
+    if (fl & PM_REMOVE) translate_accelerator(*pqmsg);
+    return TRUE;
   });
 }
 

@@ -11,3 +11,7 @@
 #define ID_NOTE 400
 #define ID_PICTURE 500
 #define ID_HELP 803
+
+#define CMD_WINDOWS 1001
+#define CMD_F11 1002
+#define CMD_EXIT 1003
