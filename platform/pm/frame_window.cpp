@@ -1,6 +1,7 @@
 // The WC_FRAME class and WinCreateStdWindow. See frame.h.
 #include <algorithm>
 
+#include "pm/controls/frame_controls.h"
 #include "pm/frame.h"
 #include "pm/messages.h"
 #include "pm/placement.h"
@@ -14,12 +15,16 @@ namespace {
 constexpr ULONG kTitleRowFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MAXBUTTON;
 
 void frame_created(HWND hwnd, const FRAMECDATA* data) {
-  std::lock_guard guard(wm().lock());
-  WindowPtr w = wm().find_ours(hwnd);
-  if (!w) return;
-  w->is_frame = true;
-  w->frame_flags = data ? data->flCreateFlags : 0;
-  if (w->frame_flags & FCF_TASKLIST) w->switch_entry = add_switch_entry(hwnd, w->text);
+  ULONG flags = data ? data->flCreateFlags : 0;
+  {
+    std::lock_guard guard(wm().lock());
+    WindowPtr w = wm().find_ours(hwnd);
+    if (!w) return;
+    w->is_frame = true;
+    w->frame_flags = flags;
+    if (w->frame_flags & FCF_TASKLIST) w->switch_entry = add_switch_entry(hwnd, w->text);
+  }
+  controls::create_frame_controls(hwnd, flags);
 }
 
 HWND client_of(HWND frame) { return WinWindowFromID(frame, FID_CLIENT); }
@@ -34,6 +39,7 @@ MRESULT pass_to_client(HWND frame, ULONG msg, MPARAM mp1, MPARAM mp2) {
 void paint_frame(HWND frame) {
   RECTL update;
   HPS hps = WinBeginPaint(frame, 0, &update);
+  WinFillRect(hps, &update, SYSCLR_DIALOGBACKGROUND);  // the border; the controls paint themselves
   WinEndPaint(hps);
   HWND client = client_of(frame);
   if (!client || !WinIsWindowVisible(client)) return;
@@ -84,12 +90,19 @@ RestoreRect maximized_rect(const Window& frame) {
 void layout_frame(HWND frame) {
   HWND client = client_of(frame);
   WindowPtr w = wm().find_ours(frame);
-  if (!client || !w) return;
+  if (!w) return;
   RECTL r;
+  ULONG flags;
+  LONG cx, cy;
   {
     std::lock_guard guard(wm().lock());
     r = frame_client_rect(*w);
+    flags = w->frame_flags;
+    cx = w->cx;
+    cy = w->cy;
   }
+  controls::layout_frame_controls(frame, flags, cx, cy);
+  if (!client) return;
   set_window_pos(client, 0, r.xLeft, r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom, SWP_MOVE | SWP_SIZE);
 }
 
@@ -97,6 +110,7 @@ MRESULT EXPENTRY frame_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   switch (msg) {
     case WM_CREATE: frame_created(hwnd, static_cast<const FRAMECDATA*>(mp1)); return MRFROMLONG(FALSE);
     case WM_SIZE: layout_frame(hwnd); return nullptr;
+    case WM_ACTIVATE: controls::frame_activation_changed(hwnd); return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_PAINT: paint_frame(hwnd); return nullptr;
     case WM_MINMAXFRAME: return pass_to_client(hwnd, msg, mp1, mp2);
     case WM_CLOSE: return pass_to_client(hwnd, msg, mp1, mp2);

@@ -1,6 +1,7 @@
 // The layer's control classes are registered when the library loads, as
 // PM's are there before a program starts. A new class adds its line here.
 #include "pm/controls/control_support.h"
+#include "pm/controls/frame_controls.h"
 
 namespace os2::pm::controls {
 
@@ -9,6 +10,8 @@ namespace {
 bool register_all() {
   register_button_class();
   register_static_class();
+  register_title_bar_class();
+  register_frame_button_classes();
   return true;
 }
 
