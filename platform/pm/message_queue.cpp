@@ -121,7 +121,9 @@ void MessageQueue::drop_window(HWND hwnd) {
 }
 
 void MessageQueue::wake() {
-  if (m_wake_fd < 0) return;
+  // The owner thread is not waiting while it runs this; it looks at its
+  // queue before it next sleeps, so its own posts need no system call.
+  if (m_wake_fd < 0 || std::this_thread::get_id() == m_owner) return;
   uint64_t one = 1;
   ssize_t n = ::write(m_wake_fd, &one, sizeof one);
   (void)n;  // a full counter still wakes the reader
