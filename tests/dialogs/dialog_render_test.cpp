@@ -1,6 +1,7 @@
 // Renders the test dialog into the memory desktop's screen and writes it
 // as dialog.png in the build folder, for a person to look at; checks that
 // each kind of control left its marks inside its own rectangle.
+#include <cstdlib>
 #include <filesystem>
 
 #include "desktop/memory_desktop.h"
@@ -39,6 +40,19 @@ TEST_F(DialogTest, EveryControlPaintsItself) {
   for (ULONG id : {ID_RADIO_TOP, ID_CHECK_SOUND, ID_NOTE, DID_OK, DID_CANCEL, ID_HELP})
     EXPECT_GT(count_pixels(screen, screen_rect(item(id)), text), 10) << "text of " << id;
   EXPECT_GT(count_pixels(screen, screen_rect(item(ID_PICTURE)), os2::gpi::rgb(0xF0, 0xD0, 0x20)), 50) << "the icon";
+}
+
+TEST_F(DialogTest, ScreenshotSettingWritesThePictureWhenAWindowCloses) {
+  std::filesystem::path png = std::filesystem::path(QV_DIALOG_PNG_DIR) / "closing.png";
+  std::filesystem::remove(png);
+  ASSERT_NE(load(), 0u);
+  WinUpdateWindow(dlg);
+  setenv("OS2_SCREENSHOT", png.c_str(), 1);
+  WinDestroyWindow(dlg);
+  unsetenv("OS2_SCREENSHOT");
+  dlg = 0;
+  ASSERT_TRUE(std::filesystem::exists(png));
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
 }
 
 }  // namespace
