@@ -10,6 +10,8 @@ namespace {
 
 // Desktop points of the positions on the 1024 x 768 screen (y up).
 const POINTL UpperLeft = {0, 767}, UpperRight = {1023, 767}, Middle = {512, 384};
+// A point over no window: a press there activates nothing by itself.
+const POINTL OpenSpace = {900, 200};
 
 class Corners : public EngineTest {
  protected:
@@ -89,7 +91,7 @@ TEST_F(Corners, TheEntryOfTheHeldKeysActs) {
   EXPECT_EQ(LastTriggerState, 0x10);
 
   // Alt with button 1 (0x09) has nothing configured.
-  MoveTo(Middle.x, Middle.y);
+  MoveTo(OpenSpace.x, OpenSpace.y);
   Advance(3000);  // the hook is quiet while the firing's objects open
   md->clear_log();
   md->set_modifiers(os2::desktop::kAlt);
