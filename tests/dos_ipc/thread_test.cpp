@@ -21,6 +21,9 @@ void deep_stack(ULONG param) {
   volatile char buffer[256 * 1024];
   std::memset(const_cast<char*>(buffer), static_cast<int>(param & 0xff), sizeof buffer);
   g_seen = param + buffer[sizeof buffer - 1] - static_cast<char>(param & 0xff);
+  // A thread that ended before the wait began is no longer known; end only
+  // once the main thread sleeps in its wait.
+  while (kernel_thread_state(::getpid()) != 'S') DosSleep(0);
 }
 
 // Ends only once released and once the main thread sleeps in its wait,
