@@ -34,13 +34,13 @@ std::vector<Line> meaningful_lines(const std::string& text) {
   return lines;
 }
 
-std::optional<uint32_t> parse_colour(std::string spec) {
-  if (spec == "none" || spec == "transparent") return 0u;
-  if (!spec.empty() && spec[0] == '#') spec.erase(0, 1);
-  if ((spec.size() != 6 && spec.size() != 8) || spec.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+std::optional<uint32_t> parse_colour(std::string text) {
+  if (text == "none" || text == "transparent") return 0u;
+  if (!text.empty() && text[0] == '#') text.erase(0, 1);
+  if ((text.size() != 6 && text.size() != 8) || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
     return std::nullopt;
-  uint32_t rgba = static_cast<uint32_t>(std::stoul(spec, nullptr, 16));
-  if (spec.size() == 6) return 0xff000000u | rgba;
+  uint32_t rgba = static_cast<uint32_t>(std::stoul(text, nullptr, 16));
+  if (text.size() == 6) return 0xff000000u | rgba;
   return (rgba >> 8) | (rgba << 24);  // RRGGBBAA to AARRGGBB
 }
 
@@ -86,8 +86,8 @@ void PixmapReader::read_colours() {
   if (line().text != "colours" && line().text != "colors") fail(line().number, "expected 'colours'");
   for (++m_at; line().text != "pixels"; ++m_at) {
     const Line& l = line();
-    std::string spec = trim(l.text.substr(1));
-    auto colour = parse_colour(spec);
+    std::string text = trim(l.text.substr(1));
+    auto colour = parse_colour(text);
     if (!colour || l.text.size() < 3 || (l.text[1] != ' ' && l.text[1] != '\t'))
       fail(l.number, "expected a colour character and none, RRGGBB or RRGGBBAA");
     if (!m_colours.emplace(l.text[0], *colour).second)
