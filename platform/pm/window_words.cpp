@@ -31,6 +31,22 @@ bool word_fits(const Window& w, LONG index, size_t size) {
   return index >= 0 && static_cast<size_t>(index) + size <= w.words.size();
 }
 
+// A T at a byte index of the window's words; PMERR_INVALID_INDEX outside them.
+template <typename T>
+T read_word(const Window& w, LONG index) {
+  if (!word_fits(w, index, sizeof(T))) return fail(PMERR_INVALID_INDEX, T{});
+  T value;
+  std::memcpy(&value, w.words.data() + index, sizeof value);
+  return value;
+}
+
+template <typename T>
+BOOL write_word(Window& w, LONG index, T value) {
+  if (!word_fits(w, index, sizeof(T))) return fail(PMERR_INVALID_INDEX, FALSE);
+  std::memcpy(w.words.data() + index, &value, sizeof value);
+  return TRUE;
+}
+
 WindowPtr ours_or_fail(HWND hwnd) {
   WindowPtr w = wm().find_ours(hwnd);
   if (!w) set_pm_error(PMERR_INVALID_HWND);
@@ -46,10 +62,7 @@ ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index) {
   if (!w) return 0;
   std::lock_guard guard(wm().lock());
   if (index == QWL_STYLE) return w->style;
-  if (!word_fits(*w, index, sizeof(ULONG))) return fail(PMERR_INVALID_INDEX, ULONG{0});
-  ULONG value;
-  std::memcpy(&value, w->words.data() + index, sizeof value);
-  return value;
+  return read_word<ULONG>(*w, index);
 }
 
 BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
@@ -61,9 +74,7 @@ BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
     sync_surface(*w);
     return TRUE;
   }
-  if (!word_fits(*w, index, sizeof(ULONG))) return fail(PMERR_INVALID_INDEX, FALSE);
-  std::memcpy(w->words.data() + index, &ul, sizeof ul);
-  return TRUE;
+  return write_word(*w, index, ul);
 }
 
 USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index) {
@@ -72,10 +83,7 @@ USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index) {
   std::lock_guard guard(wm().lock());
   if (index == QWS_ID) return w->id;
   if (LONG* field = frame_field(*w, index)) return static_cast<USHORT>(*field);
-  if (!word_fits(*w, index, sizeof(USHORT))) return fail(PMERR_INVALID_INDEX, USHORT{0});
-  USHORT value;
-  std::memcpy(&value, w->words.data() + index, sizeof value);
-  return value;
+  return read_word<USHORT>(*w, index);
 }
 
 BOOL APIENTRY WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
@@ -90,28 +98,21 @@ BOOL APIENTRY WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
     *field = static_cast<SHORT>(us);  // positions are signed 16-bit values
     return TRUE;
   }
-  if (!word_fits(*w, index, sizeof(USHORT))) return fail(PMERR_INVALID_INDEX, FALSE);
-  std::memcpy(w->words.data() + index, &us, sizeof us);
-  return TRUE;
+  return write_word(*w, index, us);
 }
 
 PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index) {
   WindowPtr w = ours_or_fail(hwnd);
   if (!w) return nullptr;
   std::lock_guard guard(wm().lock());
-  if (!word_fits(*w, index, sizeof(PVOID))) return fail(PMERR_INVALID_INDEX, PVOID{nullptr});
-  PVOID value;
-  std::memcpy(&value, w->words.data() + index, sizeof value);
-  return value;
+  return read_word<PVOID>(*w, index);
 }
 
 BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
   WindowPtr w = ours_or_fail(hwnd);
   if (!w) return FALSE;
   std::lock_guard guard(wm().lock());
-  if (!word_fits(*w, index, sizeof(PVOID))) return fail(PMERR_INVALID_INDEX, FALSE);
-  std::memcpy(w->words.data() + index, &p, sizeof p);
-  return TRUE;
+  return write_word(*w, index, p);
 }
 
 PFNWP APIENTRY WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
