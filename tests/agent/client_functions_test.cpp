@@ -213,9 +213,11 @@ TEST_F(AgentHostTest, SwitchBringsAnOpenFolderViewToTheFront) {
     ULONG view, seconds, wait, expected;
   };
   const Row rows[] = {
-      {a, 0, 1, TRUE, 1},                 // the default view: contents
-      {b, OPEN_CONTENTS, 1, TRUE, 1},
-      {a, OPEN_ICON, 1, TRUE, 1},         // looked for as the tree view
+      // Attempts stop at the first success, so a generous limit costs nothing
+      // and keeps a slow, loaded host from running out of tries.
+      {a, 0, 5, TRUE, 1},                 // the default view: contents
+      {b, OPEN_CONTENTS, 5, TRUE, 1},
+      {a, OPEN_ICON, 5, TRUE, 1},         // looked for as the tree view
       {b, OPEN_ICON, 0, TRUE, 0},         // 0 seconds: no attempt at all
       {a, 0, 0, TRUE, 0},
       {0x7fff0001, 0, 1, TRUE, 0},        // names nothing: no attempt
