@@ -86,5 +86,10 @@ MRESULT pass_key_to_owner(HWND hwnd, MPARAM mp1, MPARAM mp2);
 // Registration of each class (done once, when the library loads).
 void register_button_class();
 void register_static_class();
+void register_entry_field_class();
+void register_list_box_class();
+void register_spin_button_class();
+void register_notebook_class();
+void register_menu_class();
 
 }  // namespace os2::pm::controls

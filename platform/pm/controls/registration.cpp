@@ -10,6 +10,11 @@ namespace {
 bool register_all() {
   register_button_class();
   register_static_class();
+  register_entry_field_class();
+  register_list_box_class();
+  register_spin_button_class();
+  register_notebook_class();
+  register_menu_class();
   register_title_bar_class();
   register_frame_button_classes();
   return true;
