@@ -1,0 +1,80 @@
+.* QUENVALE.HLP: the help panels of the main window, its buttons and the
+.* notebook's four pages.
+:userdoc.
+:title.Quenvale Help
+:h1 res=1000 name=Main.Quenvale
+Quenvale gives actions to eight places on the screen: the four corners and
+the middle of each edge. Move the mouse pointer into one of these places and
+keep it there for a moment; Quenvale then switches to the programs you chose
+for that place and opens the objects you chose for it.
+:p.What happens can also depend on what you hold while the pointer arrives:
+the mouse buttons 1 to 3 and the Alt, Ctrl and Shift keys. Every place has a
+separate setting for each combination.
+:p.The notebook has four pages:
+:ul.
+:li.:link reftype=hd refid=WindowList.Window List:elink. chooses the programs
+to switch to, and the programs that always stay on top or at the bottom.
+:li.:link reftype=hd refid=Objects.Objects:elink. chooses the objects to open.
+:li.:link reftype=hd refid=Options.Options:elink. sets the delay and the size
+of the places.
+:li.:link reftype=hd refid=About.About:elink. tells which version you have.
+:eul.
+:p.Click a tab to turn to its page, or press Alt with the underlined letter
+of the tab (Alt+W, Alt+O, Alt+P, Alt+A). Changes take effect at once; use
+:link reftype=hd res=1100.Save:elink. to keep them for the next start.
+:p.Messages appear in red in the line to the right of the buttons. Click the
+message to clear it.
+:h2 res=1100 name=Buttons.Save, Reload and Clear
+The buttons below the notebook act on the whole configuration, not just on
+the page you see.
+:ul.
+:li.:hp2.Save:ehp2. (Alt+S) writes all settings to the file QUENVALE.INI
+beside the program. Only what you save is there at the next start.
+:li.:hp2.Reload:ehp2. (Alt+R) reads the saved settings back from that file
+and throws away the changes made since the last save.
+:li.:hp2.Clear:ehp2. (Alt+C) empties every list of every place. The delay
+and the size of the places stay as they are. The file keeps its contents
+until you save.
+:eul.
+:p.Alt+Up moves to the notebook, Alt+Down to the Save button, and Tab moves
+from one button to the next.
+:h2 name=WindowList.Window List
+On this page you choose the programs that Quenvale switches to.
+:ol.
+:li.Choose a place with the buttons around the small screen, and the mouse
+buttons and keys that must be held (none, if the place should act on its
+own).
+:li.Select the programs in the list of running programs. A program is found
+by its title in the Window List of the system.
+:li.Or type a part of a title into the field and click Add: every program
+whose title contains that text is switched to.
+:eol.
+:p.The three options decide what happens to the windows: they can move to
+the pointer, and be minimized or pushed back when the pointer leaves them.
+:p.The two extra places "Float on top" and "Float at the bottom" keep the
+programs you choose above or below all other windows.
+:h2 name=Objects.Objects
+On this page you choose the objects that Quenvale opens when the pointer
+reaches a place: folders, programs, documents or any other object of the
+desktop.
+:ul.
+:li.Choose the place and the buttons and keys to hold, as on the Window
+List page.
+:li.Drag objects or files from the desktop and drop them on the list, or
+use the list's pop-up menu (mouse button 2) to add a file or to delete the
+selected entries.
+:eul.
+:p.The objects open after the programs of the Window List page have been
+switched to.
+:h2 name=Options.Options
+:hp2.Timeout Delay:ehp2. is how long, in milliseconds, the pointer must stay
+in a place before Quenvale acts. Values from 0 to 10000 are allowed; each
+press of an arrow changes it by 10.
+:p.:hp2.Corner Margin:ehp2. is the size of each place in pixels, measured
+from the edge of the screen. A larger margin makes the places easier to
+reach. Values from 0 to 1000 are allowed.
+:p.Both settings take effect at once. Click Save to keep them.
+:h2 name=About.About Quenvale
+This page shows the version of Quenvale and where to find the project.
+The contact line can be selected and copied.
+:euserdoc.
