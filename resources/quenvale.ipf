@@ -2,7 +2,7 @@
 .* notebook's four pages.
 :userdoc.
 :title.Quenvale Help
-:h1 res=1000 name=Main.Quenvale
+:h1 res=1000.Quenvale
 Quenvale gives actions to eight places on the screen: the four corners and
 the middle of each edge. Move the mouse pointer into one of these places and
 keep it there for a moment; Quenvale then switches to the programs you chose
@@ -24,7 +24,7 @@ of the tab (Alt+W, Alt+O, Alt+P, Alt+A). Changes take effect at once; use
 :link reftype=hd res=1100.Save:elink. to keep them for the next start.
 :p.Messages appear in red in the line to the right of the buttons. Click the
 message to clear it.
-:h2 res=1100 name=Buttons.Save, Reload and Clear
+:h2 res=1100.Save, Reload and Clear
 The buttons below the notebook act on the whole configuration, not just on
 the page you see.
 :ul.
