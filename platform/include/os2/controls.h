@@ -178,6 +178,24 @@ BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable);
 #define LSS_PREFIX 0x0002
 #define LSS_CASESENSITIVE 0x0004
 
+// Keys the list box moves by, beside the arrows of os2/win.h. Guarded:
+// another section may need the same keys.
+#ifndef VK_PAGEUP
+#define VK_PAGEUP 0x11
+#endif
+#ifndef VK_PAGEDOWN
+#define VK_PAGEDOWN 0x12
+#endif
+#ifndef VK_END
+#define VK_END 0x13
+#endif
+#ifndef VK_HOME
+#define VK_HOME 0x18
+#endif
+#ifndef VK_F10
+#define VK_F10 0x29
+#endif
+
 // WM_CONTROL notification codes of list boxes.
 #define LN_SELECT 1
 #define LN_SETFOCUS 2
@@ -314,6 +332,15 @@ typedef struct _BOOKTEXT {
   ULONG textLen;
 } BOOKTEXT;
 typedef BOOKTEXT* PBOOKTEXT;
+
+// mp2 of BKN_PAGEDELETED, sent once for each page removed: the page's
+// window (which the notebook does not destroy) and its data.
+typedef struct _DELETENOTIFY {
+  HWND hwndBook;
+  HWND hwndPage;
+  PVOID pAppPageData;
+} DELETENOTIFY;
+typedef DELETENOTIFY* PDELETENOTIFY;
 
 // ---- Menus (WC_MENU) ----------------------------------------------------------
 #define MS_ACTIONBAR 0x0001u
