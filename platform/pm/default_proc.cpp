@@ -1,8 +1,12 @@
 // WinDefWindowProc: what PM does with a message a window procedure leaves.
+#include <cstring>
+
 #include "pm/activation.h"
 #include "pm/messages.h"
 #include "pm/placement.h"
+#include "pm/switch_list.h"
 #include "pm/window_manager.h"
+#include "pm/window_tree.h"
 
 using namespace os2::pm;
 
@@ -45,6 +49,20 @@ void activate_on_click(HWND hwnd) {
   if (top && WinQueryActiveWindow(HWND_DESKTOP) != top) set_active_window(top);
 }
 
+// WM_SETWINDOWPARAMS: the text is kept with the window (and named in the
+// switch list and on the surface of a top-level window).
+BOOL store_window_params(HWND hwnd, const WNDPARAMS* params) {
+  WindowPtr w = wm().find_ours(hwnd);
+  if (!w || !params) return FALSE;
+  if (!(params->fsStatus & WPM_TEXT)) return TRUE;
+  std::lock_guard guard(wm().lock());
+  const char* text = params->pszText ? params->pszText : "";
+  w->text = (params->fsStatus & WPM_CCHTEXT) ? std::string(text, strnlen(text, params->cchText)) : std::string(text);
+  if (w->switch_entry) set_switch_title(w->switch_entry, w->text);
+  sync_surface(*w);
+  return TRUE;
+}
+
 }  // namespace
 
 extern "C" MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -58,6 +76,7 @@ extern "C" MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, M
     case WM_BUTTON2DOWN:
     case WM_BUTTON3DOWN: activate_on_click(hwnd); return MRFROMLONG(TRUE);
     case WM_MINMAXFRAME: return MRFROMLONG(FALSE);
+    case WM_SETWINDOWPARAMS: return MRFROMLONG(store_window_params(hwnd, static_cast<const WNDPARAMS*>(mp1)));
     default: return nullptr;
   }
 }

@@ -163,13 +163,11 @@ LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer) 
 
 BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText) {
   return os2::pm::guarded(BOOL{FALSE}, [&]() -> BOOL {
-    WindowPtr w = wm().find_ours(hwnd);
-    if (!w) return fail(PMERR_INVALID_HWND, FALSE);
-    std::lock_guard guard(wm().lock());
-    w->text = pszText ? pszText : "";
-    if (w->switch_entry) set_switch_title(w->switch_entry, w->text);
-    sync_surface(*w);
-    return TRUE;
+    if (!wm().find_ours(hwnd)) return fail(PMERR_INVALID_HWND, FALSE);
+    // As PM does, the window itself takes the text (WinDefWindowProc stores it).
+    std::string text = pszText ? pszText : "";
+    WNDPARAMS params{WPM_TEXT | WPM_CCHTEXT, static_cast<ULONG>(text.size()), text.data()};
+    return send_message(hwnd, WM_SETWINDOWPARAMS, &params, nullptr) ? TRUE : FALSE;
   });
 }
 

@@ -17,6 +17,7 @@ OS2_BEGIN_C
 #define WM_MOVE 0x0006
 #define WM_SIZE 0x0007
 #define WM_ADJUSTWINDOWPOS 0x0008
+#define WM_SETWINDOWPARAMS 0x000B
 #define WM_ACTIVATE 0x000D
 #define WM_SETFOCUS 0x000F
 #define WM_SETSELECTION 0x0010
@@ -70,6 +71,11 @@ OS2_BEGIN_C
 #define VK_ALT 0x0B
 #define VK_ESC 0x0F
 #define VK_SPACE 0x10
+#define VK_BACKSPACE 0x05
+#define VK_PAGEUP 0x11
+#define VK_PAGEDOWN 0x12
+#define VK_END 0x13
+#define VK_HOME 0x18
 #define VK_LEFT 0x14
 #define VK_UP 0x15
 #define VK_RIGHT 0x16
@@ -164,6 +170,18 @@ typedef struct _CREATESTRUCT {
   HWND hwndParent;
 } CREATESTRUCT;
 typedef CREATESTRUCT* PCREATESTRUCT;
+
+// WM_SETWINDOWPARAMS: mp1 points to one. WinSetWindowText sends it and
+// WinDefWindowProc stores the text; a control that keeps its own text
+// (an entry field) takes it there.
+#define WPM_TEXT 0x0001
+#define WPM_CCHTEXT 0x0002
+typedef struct _WNDPARAMS {
+  ULONG fsStatus;  // WPM_* bits: which fields count
+  ULONG cchText;
+  PSZ pszText;
+} WNDPARAMS;
+typedef WNDPARAMS* PWNDPARAMS;
 
 // Control data of WC_FRAME windows made with WinCreateWindow.
 typedef struct _FRAMECDATA {
