@@ -1,6 +1,7 @@
 // WinDefWindowProc: what PM does with a message a window procedure leaves.
 #include <cstring>
 
+#include "help/help_manager.h"
 #include "pm/activation.h"
 #include "pm/messages.h"
 #include "pm/placement.h"
@@ -76,6 +77,9 @@ extern "C" MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, M
     case WM_BUTTON2DOWN:
     case WM_BUTTON3DOWN: activate_on_click(hwnd); return MRFROMLONG(TRUE);
     case WM_MINMAXFRAME: return MRFROMLONG(FALSE);
+    // Help goes to the help manager when an instance serves the window.
+    case WM_HELP: os2::help::default_help(hwnd); return nullptr;
+    case WM_CHAR: return MRFROMLONG(os2::help::help_key(hwnd, mp1, mp2));
     case WM_SETWINDOWPARAMS: return MRFROMLONG(store_window_params(hwnd, static_cast<const WNDPARAMS*>(mp1)));
     default: return nullptr;
   }

@@ -60,6 +60,16 @@ typedef HELPINIT* PHELPINIT;
 #define HM_RESOURCEID 0
 #define HM_PANELNAME 1
 
+// HM_HELPSUBITEM_NOT_FOUND: mp1 is where help was asked for; mp2 holds the
+// application window's id (low word) and the focus window's id (high word).
+#define HLPM_FRAME (-1)
+#define HLPM_WINDOW (-2)
+
+// HM_QUERY: the low word of mp1 says what is wanted.
+#define HMQW_COVERPAGE 0x0001  // the help window's frame, 0 while none is open
+#define HMQW_INSTANCE 0x0002   // the help instance itself
+#define HMQW_ACTIVEWINDOW 0x0003  // the application window help is given for
+
 #define HMERR_NO_FRAME_WND_IN_CHAIN 0x00001001
 #define HMERR_INVALID_ASSOC_APP_WND 0x00001002
 #define HMERR_LOAD_DLL 0x00001008

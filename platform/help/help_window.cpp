@@ -1,0 +1,216 @@
+// The help window's frame and its text view (class kViewClass). See
+// help_window.h.
+#include "help/help_window.h"
+
+#include <algorithm>
+
+#include "gpi/color.h"
+#include "gpi/font_cache.h"
+#include "gpi/text_box.h"
+#include "help/help_layout.h"
+#include "pm/controls/control_support.h"
+
+namespace os2::help {
+
+namespace {
+
+constexpr const char* kViewClass = "QvHelpView";
+constexpr int kMargin = 10;
+constexpr int kBarWidth = 6;  // the scroll mark at the right edge
+constexpr LONG kWidth = 460;
+constexpr LONG kHeight = 380;
+
+struct ViewState {
+  std::optional<Panel> panel;  // what is shown; none before the first display
+  PanelLayout layout;          // laid out for layout_width
+  int layout_width = -1;
+  int scroll = 0;              // pixels of text scrolled off the top
+  bool placed = false;         // the window got its first place on the screen
+};
+
+pm::controls::StateTable<ViewState>& states() {
+  static auto* const table = new pm::controls::StateTable<ViewState>();
+  return *table;
+}
+
+HWND view_of(HWND frame) { return frame ? WinWindowFromID(frame, FID_CLIENT) : 0; }
+
+RECTL view_rect(HWND view) {
+  RECTL r{};
+  WinQueryWindowRect(view, &r);
+  return r;
+}
+
+int text_width(HWND view) {
+  RECTL r = view_rect(view);
+  return std::max<int>(1, static_cast<int>(r.xRight - r.xLeft) - 2 * kMargin - kBarWidth);
+}
+
+int visible_height(HWND view) {
+  RECTL r = view_rect(view);
+  return std::max<int>(0, static_cast<int>(r.yTop - r.yBottom) - 2 * kMargin);
+}
+
+int max_scroll(HWND view, const ViewState& s) { return std::max(0, s.layout.height - visible_height(view)); }
+
+// Lays the panel out again when the width changed; keeps the scroll inside the text.
+void relayout(HWND view, ViewState& s) {
+  int width = text_width(view);
+  if (s.panel && width != s.layout_width) {
+    s.layout = layout_panel(*s.panel, width);
+    s.layout_width = width;
+  }
+  s.scroll = std::clamp(s.scroll, 0, max_scroll(view, s));
+}
+
+gpi::Rgb look_color(TextLook look) {
+  if (look == TextLook::Heading) return gpi::rgb(0x10, 0x30, 0x80);
+  return gpi::color_from_index(SYSCLR_WINDOWTEXT).value_or(0);
+}
+
+void paint_scroll_mark(gpi::Canvas& c, HWND view, const ViewState& s, const gpi::Rect& bounds) {
+  int total = s.layout.height;
+  int shown = visible_height(view);
+  if (total <= shown || total <= 0) return;
+  gpi::Rect track{bounds.right - kBarWidth - 2, bounds.bottom + kMargin, bounds.right - 2, bounds.top - kMargin};
+  c.fill_rect(track, gpi::rgb(0xE4, 0xE4, 0xE4));
+  int length = std::max(12, track.height() * shown / total);
+  int offset = (track.height() - length) * s.scroll / std::max(1, total - shown);
+  c.fill_rect({track.left, track.top - offset - length, track.right, track.top - offset}, gpi::rgb(0x90, 0x90, 0x90));
+}
+
+void paint(HWND view) {
+  pm::controls::PaintScope scope(view);
+  auto s = states().find(view);
+  if (!scope.canvas() || !s) return;
+  gpi::Canvas& c = *scope.canvas();
+  gpi::Rect bounds = scope.bounds();
+  const gpi::Rgb background = gpi::rgb(0xFF, 0xFF, 0xFF);
+  c.fill_rect(bounds, background);
+  relayout(view, *s);
+  gpi::Canvas text_area = c.clipped_to({bounds.left, bounds.bottom + kMargin / 2, bounds.right, bounds.top - kMargin / 2});
+  int top = bounds.top - kMargin + s->scroll;
+  for (const LaidLine& line : s->layout.lines) {
+    gpi::Rect box{kMargin + line.x, top - line.y - line.height, bounds.right - kMargin - kBarWidth, top - line.y};
+    if (box.bottom >= bounds.top || box.top <= bounds.bottom || line.text.empty()) continue;
+    if (auto font = gpi::open_font_by_name(font_of(line.look)))
+      gpi::draw_text_box(&text_area, *font, line.text, box, look_color(line.look), background, DT_LEFT);
+  }
+  paint_scroll_mark(c, view, *s, bounds);
+}
+
+void scroll_to(HWND view, int scroll) {
+  auto s = states().find(view);
+  if (!s) return;
+  int now = std::clamp(scroll, 0, max_scroll(view, *s));
+  if (now == s->scroll) return;
+  s->scroll = now;
+  WinInvalidateRect(view, nullptr, FALSE);
+}
+
+// The keys that move the text; false for any other.
+bool scroll_key(HWND view, USHORT vk) {
+  auto s = states().find(view);
+  if (!s) return false;
+  int line = line_height_of(TextLook::Body);
+  int page = std::max(line, visible_height(view) - line);
+  switch (vk) {
+    case VK_UP: scroll_to(view, s->scroll - line); return true;
+    case VK_DOWN: scroll_to(view, s->scroll + line); return true;
+    case VK_PAGEUP: scroll_to(view, s->scroll - page); return true;
+    case VK_PAGEDOWN: scroll_to(view, s->scroll + page); return true;
+    case VK_HOME: scroll_to(view, 0); return true;
+    case VK_END: scroll_to(view, max_scroll(view, *s)); return true;
+    default: return false;
+  }
+}
+
+MRESULT key(HWND view, MPARAM mp1, MPARAM mp2) {
+  USHORT flags = SHORT1FROMMP(mp1);
+  if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) return MRFROMLONG(FALSE);
+  USHORT vk = SHORT2FROMMP(mp2);
+  if (vk == VK_ESC) {
+    hide_help_window(WinQueryWindow(view, QW_PARENT));
+    return MRFROMLONG(TRUE);
+  }
+  return MRFROMLONG(scroll_key(view, vk));
+}
+
+void resized(HWND view) {
+  if (auto s = states().find(view)) relayout(view, *s);
+  WinInvalidateRect(view, nullptr, FALSE);
+}
+
+MRESULT EXPENTRY view_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_CREATE: states().create(hwnd); return MRFROMLONG(FALSE);
+    case WM_DESTROY: states().erase(hwnd); return nullptr;
+    case WM_PAINT: paint(hwnd); return nullptr;
+    case WM_ERASEBACKGROUND: return MRFROMLONG(FALSE);
+    case WM_SIZE: resized(hwnd); return nullptr;
+    case WM_CHAR: return key(hwnd, mp1, mp2);
+    // Closing only hides: the help instance owns the window.
+    case WM_CLOSE: hide_help_window(WinQueryWindow(hwnd, QW_PARENT)); return nullptr;
+    case WM_BUTTON1DOWN: WinSetFocus(HWND_DESKTOP, hwnd); return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+const bool g_view_registered = WinRegisterClass(0, kViewClass, view_proc, CS_SIZEREDRAW, 0);
+
+// The first time it opens, the window goes to the upper right of the screen.
+void place(HWND frame) {
+  LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  LONG width = std::min(kWidth, cx), height = std::min(kHeight, cy);
+  LONG x = std::max<LONG>(0, cx - width - 40), y = std::max<LONG>(0, cy - height - 60);
+  WinSetWindowPos(frame, HWND_TOP, x, y, width, height, SWP_MOVE | SWP_SIZE);
+}
+
+}  // namespace
+
+HWND create_help_window() {
+  (void)g_view_registered;
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON;
+  HWND view = 0;
+  return WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kViewClass, "", 0, 0, 0, &view);
+}
+
+void show_in_help_window(HWND frame, const Panel& panel, const std::string& frame_title) {
+  HWND view = view_of(frame);
+  auto s = states().find(view);
+  if (!s) return;
+  if (!s->placed) {
+    place(frame);
+    s->placed = true;
+  }
+  s->panel = panel;
+  s->layout_width = -1;
+  s->scroll = 0;
+  relayout(view, *s);
+  WinSetWindowText(frame, frame_title.c_str());
+  WinShowWindow(frame, TRUE);
+  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
+  WinSetFocus(HWND_DESKTOP, view);
+  WinInvalidateRect(view, nullptr, FALSE);
+}
+
+void hide_help_window(HWND frame) {
+  if (frame && WinIsWindowVisible(frame)) WinShowWindow(frame, FALSE);
+}
+
+std::optional<ShownPanel> help_window_panel(HWND frame) {
+  auto s = states().find(view_of(frame));
+  if (!s || !s->panel || !WinIsWindowVisible(frame)) return std::nullopt;
+  return ShownPanel{s->panel->number, s->panel->name, s->panel->title};
+}
+
+std::optional<HelpViewState> help_view_state(HWND frame) {
+  HWND view = view_of(frame);
+  auto s = states().find(view);
+  if (!s) return std::nullopt;
+  relayout(view, *s);
+  return HelpViewState{s->scroll, max_scroll(view, *s), s->layout_width, s->layout.lines.size()};
+}
+
+}  // namespace os2::help

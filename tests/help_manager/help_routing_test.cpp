@@ -1,0 +1,92 @@
+// Default WM_HELP processing: the help table entry of the frame, the
+// subtable looked up by the focus window (then its parents), and the
+// extended panel after HM_HELPSUBITEM_NOT_FOUND; the Help button and F1.
+#include "help_fixture.h"
+
+namespace helptest {
+namespace {
+
+void ask_help(HWND client) { WinSendMsg(client, WM_HELP, nullptr, MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE)); }
+
+TEST_F(HelpTest, DefaultHelpShowsTheSubtablePanelOfTheFocusWindow) {
+  make_app();
+  associated_instance();
+  for (ULONG id : {ID_SAVE, ID_RELOAD, ID_CLEAR}) {
+    WinSendMsg(instance, HM_DISMISS_WINDOW, nullptr, nullptr);
+    focus(button(id));
+    ask_help(client);
+    EXPECT_EQ(shown_id(), ULONG{PANEL_BUTTONS}) << id;
+  }
+  EXPECT_TRUE(events().empty());
+}
+
+TEST_F(HelpTest, AWindowInsideAListedOneTakesItsPanel) {
+  make_app();
+  associated_instance();
+  HWND inner = WinCreateWindow(button(ID_RELOAD), WC_STATIC, "", WS_VISIBLE, 1, 1, 5, 5, client, HWND_TOP, 55,
+                               nullptr, nullptr);
+  focus(inner);
+  ask_help(client);
+  EXPECT_EQ(shown_id(), ULONG{PANEL_BUTTONS});
+}
+
+TEST_F(HelpTest, AnUnlistedFocusAsksTheApplicationThenShowsExtendedHelp) {
+  make_app();
+  associated_instance();
+  focus(button(ID_UNLISTED));
+  ask_help(client);
+  ASSERT_EQ(events().size(), 1u);
+  EXPECT_EQ(events()[0].msg, ULONG{HM_HELPSUBITEM_NOT_FOUND});
+  EXPECT_EQ(LONGFROMMP(events()[0].mp1), LONG{HLPM_WINDOW});
+  EXPECT_EQ(SHORT1FROMMP(events()[0].mp2), USHORT{ID_FRAME});
+  EXPECT_EQ(SHORT2FROMMP(events()[0].mp2), USHORT{ID_UNLISTED});
+  EXPECT_EQ(shown_id(), ULONG{PANEL_GENERAL});
+}
+
+TEST_F(HelpTest, AnApplicationThatHandlesTheMissingSubitemGetsNoExtendedHelp) {
+  make_app();
+  associated_instance();
+  subitem_answer() = TRUE;
+  focus(button(ID_UNLISTED));
+  ask_help(client);
+  EXPECT_EQ(events().size(), 1u);
+  EXPECT_FALSE(shown_id().has_value());
+}
+
+TEST_F(HelpTest, WithoutAnInstanceDefaultHelpDoesNothing) {
+  make_app();
+  focus(button(ID_SAVE));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(client, WM_HELP, nullptr, nullptr)), 0);
+  EXPECT_TRUE(events().empty());
+}
+
+TEST_F(HelpTest, TheHelpButtonIsRoutedByTheFocusThatWasThereBefore) {
+  make_app();
+  associated_instance();
+  focus(button(ID_CLEAR));
+  click(button(ID_HELPBUTTON));
+  EXPECT_EQ(shown_id(), ULONG{PANEL_BUTTONS});
+
+  // The help window took the focus; back in the application, the focus
+  // on the unlisted button leads to extended help.
+  WinSendMsg(instance, HM_DISMISS_WINDOW, nullptr, nullptr);
+  WinSetActiveWindow(HWND_DESKTOP, frame);
+  focus(button(ID_UNLISTED));
+  click(button(ID_HELPBUTTON));
+  EXPECT_EQ(shown_id(), ULONG{PANEL_GENERAL});
+}
+
+TEST_F(HelpTest, F1AsksForHelpOnTheFocusWindow) {
+  make_app();
+  associated_instance();
+  focus(button(ID_SAVE));
+  vkey(VK_F1, KC_KEYUP);
+  EXPECT_FALSE(shown_id().has_value());
+  vkey(VK_F1, KC_SHIFT);
+  EXPECT_FALSE(shown_id().has_value());
+  vkey(VK_F1);
+  EXPECT_EQ(shown_id(), ULONG{PANEL_BUTTONS});
+}
+
+}  // namespace
+}  // namespace helptest
