@@ -18,7 +18,13 @@ namespace {
 std::recursive_mutex g_input_mutex;  // one thread delivers desktop events at a time
 thread_local bool t_delivering = false;  // a hook or handler pumping again must not re-enter
 HWND g_button_down[3] = {0, 0, 0};
-DropHandler g_drop_handler;
+
+// A function-local static: the drag code installs the handler from its
+// own static initialiser, which may run before this file's.
+DropHandler& drop_handler() {
+  static DropHandler handler;
+  return handler;
+}
 
 // The window under a desktop point: our deepest visible window, another
 // program's frame, or the desktop.
@@ -112,13 +118,14 @@ void deliver_close(desktop::WindowId id) {
 
 void deliver_drop(const desktop::FilesDropped& e) {
   HWND target = window_at(e.x, e.y);
-  if (!wm().find_ours(target) || !g_drop_handler) return;
+  const DropHandler& handler = drop_handler();  // pump_desktop_events holds g_input_mutex
+  if (!wm().find_ours(target) || !handler) return;
   POINTL origin;
   {
     std::lock_guard guard(wm().lock());
     origin = window_origin_on_desktop(target);
   }
-  g_drop_handler(target, POINTL{e.x - origin.x, e.y - origin.y}, e.paths);
+  handler(target, POINTL{e.x - origin.x, e.y - origin.y}, e.paths);
 }
 
 struct Deliver {
@@ -148,7 +155,7 @@ void pump_desktop_events() {
 
 void set_drop_handler(DropHandler handler) {
   std::lock_guard lock(g_input_mutex);
-  g_drop_handler = std::move(handler);
+  drop_handler() = std::move(handler);
 }
 
 }  // namespace os2::pm
