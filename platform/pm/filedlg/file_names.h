@@ -1,0 +1,37 @@
+// OS/2 file names as the file dialog handles them: folders shown without a
+// trailing backslash (a drive's root keeps its "C:\"), names typed or chosen
+// resolved against the folder shown, and fully qualified with the case the
+// host file system has.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dos/result.h"
+
+namespace os2::pm::filedlg {
+
+// `name` inside `folder`; a separator between them only where needed.
+std::string join_name(std::string_view folder, std::string_view name);
+
+// The fully qualified name of `name` seen from `folder` (itself fully
+// qualified): a name with a drive stands alone, one starting with a
+// separator counts from the folder's drive root, any other from the folder.
+// "." and ".." are resolved; existing components take the host's case.
+DosResult<std::string> qualify_name(std::string_view folder, std::string_view name);
+
+bool is_folder(std::string_view os2_name);
+
+// The OS/2 name of the process's current directory, else the first
+// drive's root.
+std::string current_folder();
+
+// Where the dialog starts: the folder shown and the text of the name field,
+// from the caller's szFullFile.
+struct StartPoint {
+  std::string folder;
+  std::string name;
+};
+StartPoint start_point(std::string_view full_file);
+
+}  // namespace os2::pm::filedlg
