@@ -89,7 +89,6 @@ void hide_page_window(HWND hwnd, HWND window) {
 
 void show_page_window(HWND hwnd, const NotebookState& s, const NotebookPage& page) {
   if (!is_live(page.window)) return;
-  if (WinQueryWindow(page.window, QW_PARENT) != hwnd) WinSetParent(page.window, hwnd, FALSE);
   fit_to_page_area(hwnd, s, page);
   WinShowWindow(page.window, TRUE);
 }
@@ -160,7 +159,8 @@ MRESULT delete_pages(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   if (!s) return MRFROMLONG(FALSE);
   ULONG id = LONGFROMMP(mp1);
   USHORT how = SHORT1FROMMP(mp2);
-  std::optional<size_t> at = s->pages.index_of(s->top);
+  // Where the removed run began: the page after it takes that place.
+  size_t at = how == BKA_ALL ? 0 : s->pages.index_of(id).value_or(0);
   std::vector<NotebookPage> gone = how == BKA_ALL      ? s->pages.erase_all()
                                    : how == BKA_TAB    ? s->pages.erase_tab(id)
                                    : how == BKA_SINGLE ? s->pages.erase_single(id)
@@ -176,7 +176,7 @@ MRESULT delete_pages(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   if (!top_gone || s->pages.empty()) return MRFROMLONG(TRUE);
   // The page that followed the deleted ones comes to the top (else the last one).
   const auto& pages = s->pages.pages();
-  size_t next = std::min(at.value_or(0), pages.size() - 1);
+  size_t next = std::min(at, pages.size() - 1);
   turn_to(hwnd, pages[next].id);
   return MRFROMLONG(TRUE);
 }
@@ -222,15 +222,20 @@ MRESULT query_page(HWND hwnd, MPARAM mp1, F&& answer) {
 MRESULT set_page_window(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   HWND window = HWNDFROMMP(mp2);
   if (window && !WinIsWindow(0, window)) return MRFROMLONG(FALSE);
-  return change_page(hwnd, mp1, [&](NotebookState& s, NotebookPage& page) {
+  StatePtr s = state_of(hwnd);
+  if (!s || !s->pages.find(LONGFROMMP(mp1))) return MRFROMLONG(FALSE);
+  // The page window becomes the notebook's child; one that cannot (a
+  // top-level window keeps its own surface here) is refused.
+  if (window && WinQueryWindow(window, QW_PARENT) != hwnd && !WinSetParent(window, hwnd, FALSE))
+    return MRFROMLONG(FALSE);
+  return change_page(hwnd, mp1, [&](NotebookState& state, NotebookPage& page) {
     HWND previous = page.window;
     page.window = window;
-    bool on_top = page.id == s.top;
+    bool on_top = page.id == state.top;
     if (previous != window && on_top) hide_page_window(hwnd, previous);
     if (!window) return;
-    if (on_top) show_page_window(hwnd, s, page);
-    else if (WinQueryWindow(window, QW_PARENT) != hwnd) WinSetParent(window, hwnd, FALSE);
-    if (!on_top) WinShowWindow(window, FALSE);
+    if (on_top) show_page_window(hwnd, state, page);
+    else WinShowWindow(window, FALSE);
   });
 }
 

@@ -3,6 +3,7 @@
 // the page. The page window paints itself; the notebook leaves its
 // rectangle alone so that the two never fight over those pixels.
 #include <algorithm>
+#include <cmath>
 
 #include "pm/controls/notebook_state.h"
 #include "pm/paint_raster.h"
@@ -74,19 +75,29 @@ void paint_page(gpi::Canvas& c, const NotebookLayout& l, const Palette& p, const
   c.draw_bevel(l.page.inset(1), p.light, p.dark, 1);
 }
 
+// One ring of the spiral: a flat ellipse around the page's bound edge,
+// drawn where it lies outside the page and entering the page at its hole.
+void paint_ring(gpi::Canvas& c, int cx, int cy, int hole_x, bool left, const Palette& p) {
+  const double a = 7.5, b = 2.6;
+  for (int y = cy - 4; y <= cy + 4; ++y)
+    for (int x = cx - 9; x <= cx + 9; ++x) {
+      bool outside_page = left ? x < hole_x : x > hole_x + 2;
+      if (!outside_page) continue;
+      double dx = (x + 0.5 - cx) / a, dy = (y + 0.5 - cy) / b;
+      double dist = std::abs(std::sqrt(dx * dx + dy * dy) - 1.0) * b;
+      double coverage = std::clamp(1.4 - dist, 0.0, 1.0);
+      if (coverage > 0) c.blend_pixel(x, y, p.edge, static_cast<unsigned>(coverage * 255));
+    }
+}
+
 // A row of rings through holes near the page's bound edge.
 void paint_spiral(gpi::Canvas& c, const NotebookLayout& l, const Palette& p) {
   bool left = l.back_pages_right;
-  int hole_x = left ? l.page.left + 5 : l.page.right - 8;
-  int outer_x = left ? l.binding.left + 1 : l.binding.right - 2;
+  int hole_x = left ? l.page.left + 4 : l.page.right - 7;
+  int cx = left ? l.page.left - 1 : l.page.right;
   for (int y = l.page.top - 9; y >= l.page.bottom + 5; y -= kRingSpacing) {
     c.fill_rect({hole_x, y - 1, hole_x + 3, y + 2}, p.dark);
-    for (int t = 0; t < 2; ++t) {
-      gpi::Point hole{hole_x + 1, y + t};
-      gpi::Point bend{outer_x, y + 3 + t};
-      c.draw_line(hole, bend, t ? p.edge : p.dark);
-    }
-    c.draw_line({outer_x, y + 5}, {outer_x + (left ? 3 : -3), y + 5}, p.light);
+    paint_ring(c, cx, y, hole_x, left, p);
   }
 }
 
@@ -147,7 +158,7 @@ void paint_tabs(gpi::Canvas& c, HWND hwnd, const NotebookState& s, const Noteboo
                                    DT_MNEMONIC | DT_VCENTER | tab_text_align(style) | enabled_flags(hwnd));
     if (is_top && has_focus(hwnd) && !majors[i]->tab_text.empty()) {
       gpi::Rect around = drawn.extent.intersected(text_box);
-      c.draw_focus_rect({around.left - 2, around.bottom - 1, around.right + 2, around.top + 1});
+      c.draw_focus_rect({around.left - 1, around.bottom - 1, around.right + 1, around.top + 1});
     }
   }
 }
