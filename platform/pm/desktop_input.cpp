@@ -43,6 +43,14 @@ ULONG pointer_msg(const desktop::PointerEvent& e) {
   return e.kind == Kind::kDown ? down : down + 1;
 }
 
+// The context-menu request that follows a button-2 click (or Shift+F10):
+// mp1 the pointer in window coordinates, mp2 high word 1 from the keyboard.
+void post_context_menu(QMSG q, MessageQueue& queue, bool from_keyboard) {
+  q.msg = WM_CONTEXTMENU;
+  q.mp2 = MPFROM2SHORT(0, from_keyboard ? 1 : 0);
+  queue.post(q);
+}
+
 void deliver_pointer(const desktop::PointerEvent& e) {
   HWND target = window_at(e.state.x, e.state.y);
   WindowPtr ours = wm().find_ours(target);
@@ -71,6 +79,7 @@ void deliver_pointer(const desktop::PointerEvent& e) {
     q.msg = WM_BUTTON1CLICK + 3 * button_index(e.button);
     queue->post(q);
     down = 0;
+    if (e.button == desktop::kButton2) post_context_menu(q, *queue, false);
   }
 }
 
@@ -89,6 +98,13 @@ void deliver_key(const desktop::KeyEvent& e) {
   QueuePtr queue = focus ? wm().queue_of(focus) : nullptr;
   if (call_input_hooks(q, queue ? queue->handle() : 0) || !queue) return;
   queue->post(q);
+  constexpr USHORT kF10 = 0x29;
+  if (e.virtual_key == kF10 && (fs & KC_SHIFT) && !e.key_up) {
+    POINTL at{pointer.x, pointer.y};
+    WinMapWindowPoints(HWND_DESKTOP, focus, &at, 1);
+    q.mp1 = MPFROM2SHORT(at.x, at.y);
+    post_context_menu(q, *queue, true);
+  }
 }
 
 void deliver_stack_change(desktop::WindowId id) {
