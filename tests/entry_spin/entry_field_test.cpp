@@ -229,5 +229,32 @@ TEST_F(EntryFieldTest, ClickPlacesTheCursorAndDragSelects) {
   EXPECT_EQ(selection(), 8u << 16) << "from the end back to the start";
 }
 
+TEST_F(EntryFieldTest, NoDrawingWhileUpdatesAreOffThenOnce) {
+  ASSERT_NE(load(), 0u);
+  HWND f = item(ID_SUBSTRING);
+  HWND spin = item(ID_DELAY);
+  log().name(f, "field");
+  log().name(spin, "spin");
+  auto paints = [&] {
+    int n = 0;
+    for (const auto& e : log().entries()) n += (e.hwnd == f || e.hwnd == spin) && e.msg == WM_PAINT;
+    return n;
+  };
+  WinEnableWindowUpdate(f, FALSE);
+  WinEnableWindowUpdate(spin, FALSE);
+  log().clear();
+  for (const char* t : {"one", "two", "three"}) WinSetDlgItemText(dlg, ID_SUBSTRING, t);
+  send(ID_DELAY, SPBM_OVERRIDESETLIMITS, MPFROMLONG(10), MPFROMLONG(0));
+  send(ID_DELAY, SPBM_SPINUP, MPFROMLONG(3));
+  pmtest::pump(hab);
+  EXPECT_EQ(paints(), 0);
+  WinShowWindow(f, TRUE);
+  WinEnableWindowUpdate(spin, TRUE);
+  pmtest::pump(hab);
+  WinUpdateWindow(dlg);
+  EXPECT_EQ(paints(), 2) << "one paint each";
+  EXPECT_EQ(text(ID_SUBSTRING), "three");
+}
+
 }  // namespace
 }  // namespace fieldtest
