@@ -158,6 +158,18 @@ MRESULT EXPENTRY view_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 const bool g_view_registered = WinRegisterClass(0, kViewClass, view_proc, CS_SIZEREDRAW, 0);
 
+PFNWP g_frame_proc = nullptr;  // the frame class's procedure, under ours
+
+// A resized frame repaints whole: its title bar and buttons moved, and the
+// layer repaints a moved child only where the window grew. A new title
+// repaints the title bar, which reads the frame's text when it paints.
+MRESULT EXPENTRY help_frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  MRESULT result = g_frame_proc ? g_frame_proc(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
+  if (msg == WM_SIZE) WinInvalidateRect(hwnd, nullptr, TRUE);
+  if (msg == WM_SETWINDOWPARAMS) WinInvalidateRect(WinWindowFromID(hwnd, FID_TITLEBAR), nullptr, FALSE);
+  return result;
+}
+
 // The first time it opens, the window goes to the upper right of the screen.
 void place(HWND frame) {
   LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
@@ -173,7 +185,9 @@ HWND create_help_window() {
   (void)g_view_registered;
   ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON;
   HWND view = 0;
-  return WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kViewClass, "", 0, 0, 0, &view);
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kViewClass, "", 0, 0, 0, &view);
+  if (frame) g_frame_proc = WinSubclassWindow(frame, help_frame_proc);
+  return frame;
 }
 
 void show_in_help_window(HWND frame, const Panel& panel, const std::string& frame_title) {
