@@ -19,8 +19,10 @@ StateTable<MenuState>& states() {
 }
 
 bool is_separator(const Item& item) { return item.style & (MIS_SEPARATOR | MIS_BREAKSEPARATOR); }
+// A submenu item opens nothing here (no cascading menus yet), so it is
+// not chosen either: it would post a command nobody handles.
 bool can_choose(const Item& item) {
-  return !is_separator(item) && !(item.attribute & MIA_DISABLED) && !(item.style & MIS_STATIC);
+  return !is_separator(item) && !(item.attribute & MIA_DISABLED) && !(item.style & (MIS_STATIC | MIS_SUBMENU));
 }
 
 std::pair<std::string_view, std::string_view> split_key_name(std::string_view text) {

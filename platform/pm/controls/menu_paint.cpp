@@ -33,6 +33,12 @@ void paint_check(gpi::Canvas& c, const gpi::Rect& row, gpi::Rgb color) {
   }
 }
 
+// A small triangle pointing right, at the right end of the row.
+void paint_submenu_arrow(gpi::Canvas& c, const gpi::Rect& row, gpi::Rgb color) {
+  int x = row.right - 8, y = row.bottom + row.height() / 2;
+  for (int col = 0; col < 4; ++col) c.draw_line({x + col, y - 3 + col}, {x + col, y + 3 - col}, color);
+}
+
 void paint_item(gpi::Canvas& c, HWND menu, const Item& item, const gpi::Rect& row, bool highlighted) {
   if (is_separator(item)) {
     int y = row.bottom + row.height() / 2;
@@ -49,6 +55,7 @@ void paint_item(gpi::Canvas& c, HWND menu, const Item& item, const gpi::Rect& ro
   draw_control_text(&c, menu, name, text_box, fore, back, flags | DT_LEFT);
   if (!key.empty()) draw_control_text(&c, menu, key, text_box, fore, back, flags | DT_RIGHT);
   if (item.attribute & MIA_CHECKED) paint_check(c, row, fore);
+  if (item.style & MIS_SUBMENU) paint_submenu_arrow(c, row, fore);
   if (item.attribute & MIA_FRAMED) c.draw_rect_outline(row, fore);
 }
 
