@@ -102,11 +102,17 @@ void invalidate_frame_parts(HWND hwnd, const NotebookState& s) {
   WinInvalidateRect(hwnd, &status, FALSE);
 }
 
+// A copy of a page: the window calls below send messages, and what they
+// cause may change the page list under a pointer into it.
+std::optional<NotebookPage> copy_of(const NotebookState& s, ULONG id) {
+  const NotebookPage* page = s.pages.find(id);
+  return page ? std::optional<NotebookPage>(*page) : std::nullopt;
+}
+
 void make_top(HWND hwnd, NotebookState& s, ULONG id) {
-  const NotebookPage* old_page = s.pages.find(s.top);
-  const NotebookPage* new_page = s.pages.find(id);
-  if (old_page && (!new_page || old_page->window != new_page->window)) hide_page_window(hwnd, old_page->window);
+  std::optional<NotebookPage> old_page = copy_of(s, s.top), new_page = copy_of(s, id);
   s.top = id;
+  if (old_page && (!new_page || old_page->window != new_page->window)) hide_page_window(hwnd, old_page->window);
   if (new_page) show_page_window(hwnd, s, *new_page);
   invalidate_frame_parts(hwnd, s);
 }
@@ -219,24 +225,27 @@ MRESULT query_page(HWND hwnd, MPARAM mp1, F&& answer) {
   return page ? answer(*page) : nullptr;
 }
 
+// The page window becomes the notebook's child; one that cannot (a
+// top-level window keeps its own surface here) is refused.
+bool adopt(HWND hwnd, HWND window) {
+  if (!window) return true;
+  if (!WinIsWindow(0, window)) return false;
+  return WinQueryWindow(window, QW_PARENT) == hwnd || WinSetParent(window, hwnd, FALSE);
+}
+
 MRESULT set_page_window(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   HWND window = HWNDFROMMP(mp2);
-  if (window && !WinIsWindow(0, window)) return MRFROMLONG(FALSE);
   StatePtr s = state_of(hwnd);
-  if (!s || !s->pages.find(LONGFROMMP(mp1))) return MRFROMLONG(FALSE);
-  // The page window becomes the notebook's child; one that cannot (a
-  // top-level window keeps its own surface here) is refused.
-  if (window && WinQueryWindow(window, QW_PARENT) != hwnd && !WinSetParent(window, hwnd, FALSE))
-    return MRFROMLONG(FALSE);
-  return change_page(hwnd, mp1, [&](NotebookState& state, NotebookPage& page) {
-    HWND previous = page.window;
-    page.window = window;
-    bool on_top = page.id == state.top;
-    if (previous != window && on_top) hide_page_window(hwnd, previous);
-    if (!window) return;
-    if (on_top) show_page_window(hwnd, state, page);
-    else WinShowWindow(window, FALSE);
-  });
+  NotebookPage* page = s ? s->pages.find(LONGFROMMP(mp1)) : nullptr;
+  if (!page || !adopt(hwnd, window)) return MRFROMLONG(FALSE);
+  HWND previous = page->window;
+  page->window = window;
+  NotebookPage shown = *page;  // the calls below send messages
+  bool on_top = shown.id == s->top;
+  if (previous != window && on_top) hide_page_window(hwnd, previous);
+  if (on_top) show_page_window(hwnd, *s, shown);
+  else if (window) WinShowWindow(window, FALSE);
+  return MRFROMLONG(TRUE);
 }
 
 std::string text_from(MPARAM mp2) {
@@ -276,7 +285,7 @@ MRESULT copy_text(const std::string& text, MPARAM mp2) {
 void relayout(HWND hwnd) {
   StatePtr s = state_of(hwnd);
   if (!s) return;
-  if (const NotebookPage* top = s->pages.find(s->top)) fit_to_page_area(hwnd, *s, *top);
+  if (auto top = copy_of(*s, s->top)) fit_to_page_area(hwnd, *s, *top);
   WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -376,6 +385,12 @@ MRESULT help(HWND hwnd) {
   return nullptr;
 }
 
+// The focus mark on the top tab comes or goes.
+MRESULT focus_changed(HWND hwnd) {
+  if (StatePtr s = state_of(hwnd)) invalidate_frame_parts(hwnd, *s);
+  return nullptr;
+}
+
 MRESULT redraw(HWND hwnd) {
   WinInvalidateRect(hwnd, nullptr, FALSE);
   return nullptr;
@@ -390,7 +405,7 @@ MRESULT EXPENTRY notebook_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DOWN: return button_down(hwnd, mp1, mp2);
     case WM_CHAR: return key(hwnd, mp1, mp2);
     case WM_HELP: return help(hwnd);
-    case WM_SETFOCUS: if (auto s = state_of(hwnd)) invalidate_frame_parts(hwnd, *s); return nullptr;
+    case WM_SETFOCUS: return focus_changed(hwnd);
     case WM_ENABLE: return redraw(hwnd);
     case WM_PRESPARAMCHANGED: relayout(hwnd); return nullptr;
     case BKM_INSERTPAGE: return insert_page(hwnd, mp1, mp2);
