@@ -7,6 +7,7 @@
 
 #include "gpi/font_cache.h"
 #include "gpi/text.h"
+#include "gpi/utf8.h"
 #include "pm/controls/control_support.h"
 #include "pm/paint.h"
 #include "pm/paint_raster.h"
@@ -14,11 +15,6 @@
 namespace os2::pm::controls {
 
 namespace {
-
-size_t characters_before(const std::string& text, size_t position) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position),
-                                           [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
-}
 
 std::optional<gpi::Rgb> own_color(HWND hwnd, ULONG id, ULONG flags) {
   ULONG rgb = 0;
@@ -30,12 +26,27 @@ std::optional<gpi::Rgb> own_color(HWND hwnd, ULONG id, ULONG flags) {
 
 EditView::EditView(const gpi::Font& font, const EditLine& line, size_t first, const gpi::Rect& box, Align align,
                    Masked masked)
-    : m_font(font), m_line(line), m_first(line.clamp(first)), m_box(box), m_align(align), m_masked(masked) {}
+    : m_font(font), m_line(line), m_first(line.clamp(first)), m_box(box), m_align(align) {
+  // One layout of the whole line: every boundary's x comes from it, so the
+  // cursor, the selection and the drawn glyphs agree to the pixel.
+  const std::string& text = line.text();
+  if (masked == Masked::kYes) {
+    for (size_t p = 0; p < text.size(); p = line.next_boundary(p)) m_starts.push_back(p);
+    m_shown.assign(m_starts.size(), '*');
+  } else {
+    for (size_t p = 0; p < text.size(); gpi::next_code_point(text, p)) m_starts.push_back(p);
+    m_shown = text;
+  }
+  gpi::TextLine layout = gpi::lay_out_text(font, m_shown, gpi::Mnemonic::Literal);
+  for (size_t i = 0; i < m_starts.size(); ++i)
+    m_xs.push_back(i < layout.glyphs.size() ? layout.glyphs[i].x : layout.width);
+  m_starts.push_back(text.size());
+  m_xs.push_back(layout.width);
+}
 
 int EditView::width_to(size_t position) const {
-  const std::string& text = m_line.text();
-  if (m_masked == Masked::kYes) return gpi::text_width(m_font, std::string(characters_before(text, position), '*'));
-  return gpi::text_width(m_font, std::string_view(text).substr(0, position));
+  auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+  return m_xs[static_cast<size_t>(after - m_starts.begin()) - 1];
 }
 
 int EditView::origin() const {
@@ -50,13 +61,13 @@ int EditView::x_of(size_t position) const { return origin() + width_to(position)
 size_t EditView::position_at(int x) const {
   size_t best = m_first;
   int best_distance = std::abs(x - x_of(m_first));
-  for (size_t p = m_first; p < m_line.text().size();) {
-    p = m_line.next_boundary(p);
-    int distance = std::abs(x - x_of(p));
-    if (distance < best_distance) best = p, best_distance = distance;
+  for (size_t i = 0; i < m_starts.size(); ++i) {
+    if (m_starts[i] <= m_first) continue;
+    int distance = std::abs(x - x_of(m_starts[i]));
+    if (distance < best_distance) best = m_starts[i], best_distance = distance;
   }
   if (best == m_first && m_first > 0 && x < m_box.left) return m_line.previous_boundary(m_first);
-  return best;
+  return m_line.clamp(best);
 }
 
 size_t EditView::first_showing_cursor() const {
@@ -69,27 +80,27 @@ size_t EditView::first_showing_cursor() const {
   return first;
 }
 
-void EditView::paint(gpi::Canvas& canvas, const Look& look) const {
-  const std::string& text = m_line.text();
-  std::string shown = m_masked == Masked::kYes ? std::string(characters_before(text, text.size()), '*') : text;
-  size_t shown_first = m_masked == Masked::kYes ? characters_before(text, m_first) : m_first;
-  std::string_view rest = std::string_view(shown).substr(shown_first);
+gpi::Point EditView::pen() const {
   const gpi::FontMetrics& m = m_font.metrics();
-  gpi::Point pen{origin(), m_box.bottom + (m_box.height() - m.line_height) / 2 + m.descender};
+  return {origin() - width_to(m_first), m_box.bottom + (m_box.height() - m.line_height) / 2 + m.descender};
+}
 
+void EditView::paint(gpi::Canvas& canvas, const Look& look) const {
+  gpi::Point start = pen();
   gpi::Canvas inside = canvas.clipped_to(m_box);
-  gpi::draw_text(inside, m_font, pen, rest, look.foreground);
+  gpi::draw_text(inside, m_font, start, m_shown, look.foreground);
   if (!look.focused) return;
   if (m_line.has_selection()) {
     gpi::Rect band{std::max(x_of(m_line.selection_start()), m_box.left), m_box.bottom,
                    std::min(x_of(m_line.selection_end()), m_box.right), m_box.top};
     gpi::Canvas selected = inside.clipped_to(band);
     selected.fill_rect(band, look.hilite_background);
-    gpi::draw_text(selected, m_font, pen, rest, look.hilite_foreground);
+    gpi::draw_text(selected, m_font, start, m_shown, look.hilite_foreground);
   }
+  const gpi::FontMetrics& m = m_font.metrics();
   int x = std::clamp(x_of(m_line.cursor()), m_box.left, m_box.right - 1);
-  int top = std::min(m_box.top - 1, pen.y + m.ascender);
-  int bottom = std::max(m_box.bottom, pen.y - m.descender);
+  int top = std::min(m_box.top - 1, start.y + m.ascender);
+  int bottom = std::max(m_box.bottom, start.y - m.descender);
   inside.draw_line({x, bottom}, {x, top}, look.foreground);
 }
 

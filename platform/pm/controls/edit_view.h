@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gpi/canvas.h"
 #include "gpi/font.h"
@@ -41,13 +42,16 @@ class EditView {
  private:
   int width_to(size_t position) const;  // the text's width up to a boundary
   int origin() const;                   // x of the boundary at m_first
+  gpi::Point pen() const;               // where the whole text's baseline starts
 
   const gpi::Font& m_font;
   const EditLine& m_line;
   size_t m_first;
   gpi::Rect m_box;
+  std::string m_shown;         // the text as drawn (asterisks when masked)
+  std::vector<size_t> m_starts;  // where each drawn character starts in the line's text, then its end
+  std::vector<int> m_xs;         // the x of each, from the text's start, then the whole width
   Align m_align;
-  Masked m_masked;
 };
 
 // The window's font (PP_FONTNAMESIZE as the window inherits it).
