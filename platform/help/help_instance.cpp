@@ -84,7 +84,8 @@ std::string HelpInstance::title_for(const Panel& panel) const {
 
 ULONG HelpInstance::show(const Panel* panel, HWND frame) {
   if (!panel) return fail(HMERR_PANEL_NOT_FOUND, frame);
-  if (!m_help_window) m_help_window = create_help_window();
+  // The window may have gone with the program's other windows; make it anew.
+  if (!m_help_window || !WinIsWindow(0, m_help_window)) m_help_window = create_help_window();
   if (!m_help_window) return fail(HMERR_PANEL_NOT_FOUND, frame);
   show_in_help_window(m_help_window, *panel, title_for(*panel));
   return 0;

@@ -148,6 +148,16 @@ TEST_F(HelpTest, DismissHidesTheWindowAndDisplayBringsItBack) {
   EXPECT_EQ(help_window(), first);
 }
 
+TEST_F(HelpTest, AHelpWindowDestroyedByOtherMeansIsMadeAgain) {
+  make_app();
+  associated_instance();
+  display(instance, MPFROMSHORT(PANEL_BUTTONS), HM_RESOURCEID);
+  WinDestroyWindow(help_window());
+  EXPECT_FALSE(shown_id().has_value());
+  EXPECT_EQ(LONGFROMMR(display(instance, MPFROMSHORT(PANEL_GENERAL), HM_RESOURCEID)), 0);
+  EXPECT_EQ(shown_id(), ULONG{PANEL_GENERAL});
+}
+
 TEST_F(HelpTest, ExtendedHelpShowsTheFramesExtendedPanel) {
   make_app();
   associated_instance();
