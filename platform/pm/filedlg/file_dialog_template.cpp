@@ -31,13 +31,13 @@ res::DialogTemplate file_dialog_template(ULONG fl, const std::string& title, con
   res::DialogItem& root = dialog.root;
   root.class_atom = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(WC_FRAME));
   root.text = title;
-  root.cx = 296, root.cy = 184;
+  root.cx = 296, root.cy = 196;  // the frame: the title bar takes the top 12 or so
   root.style = FS_DLGBORDER | WS_CLIPSIBLINGS | WS_SAVEBITS;
   root.frame_flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;
 
   const ULONG file_style = (fl & FDS_MULTIPLESEL ? LS_MULTIPLESEL : 0) | LS_HORZSCROLL | WS_TABSTOP | WS_GROUP;
   auto& items = root.children;
-  items.push_back(label("Open filename:", 8, 170, 120));
+  items.push_back(label(fl & FDS_SAVEAS_DIALOG ? "Save as filename:" : "Open filename:", 8, 170, 120));
   items.push_back(control(WC_ENTRYFIELD, "", kNameField, 10, 158, 276, 9,
                           ES_MARGIN | ES_AUTOSCROLL | WS_TABSTOP | WS_GROUP));
   items.push_back(control(WC_STATIC, "", kFolderText, 8, 144, 280, 8, SS_TEXT | DT_LEFT | DT_VCENTER));
