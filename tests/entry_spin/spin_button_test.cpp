@@ -74,8 +74,13 @@ TEST_F(SpinButtonTest, LimitsAndCurrentValue) {
   }
   send(ID_DELAY, SPBM_SETCURRENTVALUE, MPFROMLONG(2500));
   EXPECT_EQ(text(ID_DELAY), "2500");
-  send(ID_DELAY, SPBM_SETLIMITS, MPFROMLONG(2000), MPFROMLONG(100));
-  EXPECT_EQ(value(ID_DELAY), 2000) << "new limits keep the value inside";
+  WinSetDlgItemText(dlg, ID_DELAY, "1200");  // as if typed: taken by a query with update
+  EXPECT_EQ(value(ID_DELAY), 2500);
+  LONG typed = 0;
+  EXPECT_TRUE(LONGFROMMR(send(ID_DELAY, SPBM_QUERYVALUE, &typed, nullptr)));
+  EXPECT_EQ(typed, 1200);
+  send(ID_DELAY, SPBM_SETLIMITS, MPFROMLONG(1000), MPFROMLONG(100));
+  EXPECT_EQ(value(ID_DELAY), 1000) << "new limits keep the value inside";
 }
 
 TEST_F(SpinButtonTest, SpinningWrapsAtBothEnds) {

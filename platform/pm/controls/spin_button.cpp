@@ -8,6 +8,7 @@
 // digits with SPBS_NUMERICONLY) and sends SPBN_CHANGE for every change;
 // the typed text becomes the value when queried with an update or when
 // the focus leaves.
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
@@ -318,6 +319,19 @@ MRESULT set_text_limit(HWND hwnd, MPARAM mp1) {
   return MRFROMLONG(TRUE);
 }
 
+// WinSetWindowText puts text in the entry part as if it were typed.
+MRESULT set_window_params(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  auto s = states().find(hwnd);
+  auto* params = static_cast<const WNDPARAMS*>(mp1);
+  if (!s || !params || !(params->fsStatus & WPM_TEXT)) return WinDefWindowProc(hwnd, WM_SETWINDOWPARAMS, mp1, mp2);
+  std::string_view text = params->pszText ? params->pszText : "";
+  if (params->fsStatus & WPM_CCHTEXT) text = text.substr(0, std::min<size_t>(text.size(), params->cchText));
+  bool changed = s->line.set_text(text).changed;
+  text_changed(hwnd, *s);
+  if (changed) notify_owner(hwnd, SPBN_CHANGE);
+  return MRFROMLONG(TRUE);
+}
+
 MRESULT create(HWND hwnd) {
   auto s = states().create(hwnd);
   s->line.set_limit(kTextLimit);
@@ -339,6 +353,7 @@ MRESULT EXPENTRY spin_button_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
       if (auto s = states().find(hwnd)) paint_spin_button(hwnd, *s);
       return nullptr;
     case WM_CHAR: return key(hwnd, mp1, mp2);
+    case WM_SETWINDOWPARAMS: return set_window_params(hwnd, mp1, mp2);
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK: return button_down(hwnd, mp1, mp2);
     case WM_BUTTON1UP: return button_up(hwnd);
