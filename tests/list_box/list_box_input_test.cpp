@@ -15,11 +15,12 @@ TEST_F(ListBoxTest, ClicksAndKeysBySelectionStyle) {
     const char* name;
     ULONG style;
     std::vector<int> after_click, after_second_click, after_down, after_space, after_letter;
+    int notices;  // LN_SELECT heard by the owner over the whole script
   };
   // Click row 1, click row 3, Down, Space, then the letter "a".
   const Row rows[] = {
-      {"single", 0, {1}, {3}, {4}, {4}, {5}},
-      {"multiple", LS_MULTIPLESEL, {1}, {1, 3}, {1, 3}, {1, 3, 4}, {1, 3, 4}},
+      {"single", 0, {1}, {3}, {4}, {4}, {5}, 5},
+      {"multiple", LS_MULTIPLESEL, {1}, {1, 3}, {1, 3}, {1, 3, 4}, {1, 3, 4}, 4},
   };
   for (const Row& r : rows) {
     make_list(r.style);
@@ -40,6 +41,7 @@ TEST_F(ListBoxTest, ClicksAndKeysBySelectionStyle) {
     EXPECT_EQ(send(LM_QUERYTOPINDEX), 1u) << r.name << ": the cursor on row 5 scrolled one row";
     WinSendMsg(list, WM_BUTTON1DOWN, row_point(0), nullptr);  // item 1 is in row 0 now
     EXPECT_EQ(selection().front(), r.style ? 3 : 1) << r.name;
+    EXPECT_EQ(heard(LN_SELECT), r.notices) << r.name;
   }
 }
 
@@ -108,6 +110,21 @@ TEST_F(ListBoxTest, ScrollBarClicks) {
   fill({"few"});
   WinSendMsg(list, WM_BUTTON1DOWN, MPFROM2SHORT(bar_x, kBoxHeight - 12), nullptr);
   EXPECT_EQ(selection(), std::vector<int>{0}) << "no bar when all fits: the row takes the click";
+}
+
+TEST_F(ListBoxTest, DraggingTheThumbScrolls) {
+  make_list();
+  for (int i = 0; i < 12; ++i) insert(std::to_string(i).c_str());
+  const SHORT bar_x = 150 - 2 - 5, thumb_y = kBoxHeight - 2 - 14 - 5;  // just under the up arrow
+  WinSendMsg(list, WM_BUTTON1DOWN, MPFROM2SHORT(bar_x, thumb_y), nullptr);
+  EXPECT_EQ(send(LM_QUERYTOPINDEX), 0u) << "a press on the thumb alone does not scroll";
+  WinSendMsg(list, WM_MOUSEMOVE, MPFROM2SHORT(bar_x, 0), nullptr);
+  EXPECT_EQ(send(LM_QUERYTOPINDEX), 7u) << "dragged to the bottom";
+  WinSendMsg(list, WM_MOUSEMOVE, MPFROM2SHORT(bar_x, thumb_y + 20), nullptr);
+  EXPECT_EQ(send(LM_QUERYTOPINDEX), 0u) << "and back past the top";
+  WinSendMsg(list, WM_BUTTON1UP, MPFROM2SHORT(bar_x, thumb_y), nullptr);
+  WinSendMsg(list, WM_MOUSEMOVE, MPFROM2SHORT(bar_x, 0), nullptr);
+  EXPECT_EQ(send(LM_QUERYTOPINDEX), 0u) << "released";
 }
 
 TEST_F(ListBoxTest, FocusNotices) {
