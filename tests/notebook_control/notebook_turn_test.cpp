@@ -61,6 +61,17 @@ TEST_F(NotebookTest, OwnerRefusingKeepsTheCurrentPage) {
   CHECK_SEQUENCE(refused_turn_seq);
   EXPECT_EQ(top(), ids[0]);
   EXPECT_TRUE(WinIsWindowVisible(w0));
+
+  // An owner that deletes the page it is being turned to refuses the turn as well.
+  owner_script().refuse = false;
+  owner_script().on_pending = [&](const PAGESELECTNOTIFY& n) {
+    WinSendMsg(n.hwndBook, BKM_DELETEPAGE, MPFROMLONG(n.ulPageIdNew), MPFROMSHORT(BKA_SINGLE));
+  };
+  owner_script().heard.clear();
+  EXPECT_FALSE(turn(ids[1]));
+  EXPECT_EQ(heard_codes(), (std::vector<USHORT>{BKN_PAGESELECTEDPENDING, BKN_PAGEDELETED}));
+  EXPECT_EQ(top(), ids[0]);
+  EXPECT_TRUE(WinIsWindowVisible(w0));
 }
 
 TEST_F(NotebookTest, OwnerLoadsThePageWindowWhilePending) {
