@@ -203,9 +203,9 @@ void show_in_help_window(HWND frame, const Panel& panel, const std::string& fram
   s->scroll = 0;
   relayout(view, *s);
   WinSetWindowText(frame, frame_title.c_str());
-  WinShowWindow(frame, TRUE);
-  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
-  WinSetFocus(HWND_DESKTOP, view);
+  // On top, but the focus stays where help was asked for; a click into
+  // the text gives it the keys.
+  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER);
   WinInvalidateRect(view, nullptr, FALSE);
 }
 

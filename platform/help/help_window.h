@@ -15,8 +15,8 @@ namespace os2::help {
 // A hidden help window; returns its frame.
 HWND create_help_window();
 
-// Shows the panel under the frame title given, brings the window up and
-// gives it the focus.
+// Shows the panel under the frame title given and brings the window to the
+// top; the focus stays where it is.
 void show_in_help_window(HWND frame, const Panel& panel, const std::string& frame_title);
 void hide_help_window(HWND frame);
 

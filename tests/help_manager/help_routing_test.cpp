@@ -66,11 +66,8 @@ TEST_F(HelpTest, TheHelpButtonIsRoutedByTheFocusThatWasThereBefore) {
   focus(button(ID_CLEAR));
   click(button(ID_HELPBUTTON));
   EXPECT_EQ(shown_id(), ULONG{PANEL_BUTTONS});
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), button(ID_CLEAR));  // neither the button nor the help window took it
 
-  // The help window took the focus; back in the application, the focus
-  // on the unlisted button leads to extended help.
-  WinSendMsg(instance, HM_DISMISS_WINDOW, nullptr, nullptr);
-  WinSetActiveWindow(HWND_DESKTOP, frame);
   focus(button(ID_UNLISTED));
   click(button(ID_HELPBUTTON));
   EXPECT_EQ(shown_id(), ULONG{PANEL_GENERAL});

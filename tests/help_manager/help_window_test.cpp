@@ -25,6 +25,7 @@ class HelpWindowTest : public HelpTest {
     help_frame = help_window();
     ASSERT_NE(help_frame, 0u);
     pmtest::pump(hab);
+    click(WinWindowFromID(help_frame, FID_CLIENT));  // the keys go to the text from now on
   }
   std::string title() const {
     char text[200] = "";
