@@ -121,6 +121,25 @@ TEST_F(FileDialogInput, EnterAndDoubleClickOpenFolders) {
   EXPECT_EQ(std::string(fd.szFullFile), in_docs("sub/c.txt"));
 }
 
+TEST_F(FileDialogInput, TypedPatternLimitsTheFileList) {
+  tree.file("docs/e.dat");
+  FILEDLG fd = run_with(FDS_OPEN_DIALOG, [&](HWND dialog) {
+    HWND files = WinWindowFromID(dialog, kFileList);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(files, LM_QUERYITEMCOUNT, nullptr, nullptr)), 3);
+    type("*.DAT");
+    press(VK_NEWLINE);  // filters; the dialog stays
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(files, LM_QUERYITEMCOUNT, nullptr, nullptr)), 1);
+    char text[CCHMAXPATH] = "";
+    WinSendMsg(files, LM_QUERYITEMTEXT, MPFROM2SHORT(0, sizeof text), MPFROMP(text));
+    EXPECT_STREQ(text, "e.dat");
+    WinSendMsg(files, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));  // puts e.dat in the field
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kNameField));
+    press(VK_NEWLINE);
+  });
+  EXPECT_EQ(fd.lReturn, DID_OK);
+  EXPECT_EQ(std::string(fd.szFullFile), in_docs("e.dat"));
+}
+
 TEST_F(FileDialogInput, SelectedFilesAreChosenTogether) {
   FILEDLG fd = run_with(kAddFlags, [&](HWND dialog) {
     HWND files = WinWindowFromID(dialog, kFileList);

@@ -95,6 +95,18 @@ TEST_F(FileDialogTest, StartFolderFromFullFile) {
   }
 }
 
+TEST_F(FileDialogTest, PatternInFullFileLimitsTheFileList) {
+  tree.file("docs/e.dat");
+  FILEDLG fd = request(FDS_OPEN_DIALOG, TempTree::on_c(docs) + "\\*.TXT");
+  set_file_dialog_script([&](HWND dialog, const FILEDLG&) {
+    HWND files = WinWindowFromID(dialog, os2::pm::filedlg::kFileList);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(files, LM_QUERYITEMCOUNT, nullptr, nullptr)), 2);  // a.txt, b.txt
+    return FileDialogAnswer{true, {"b.txt"}};
+  });
+  WinFileDlg(HWND_DESKTOP, owner, &fd);
+  EXPECT_EQ(std::string(fd.szFullFile), in_docs("b.txt"));
+}
+
 TEST_F(FileDialogTest, ScriptSeesTheDialogShownAndTheOwnerDisabled) {
   FILEDLG fd = request(kAddFlags, TempTree::on_c(docs / "b.txt"));
   bool called = false;

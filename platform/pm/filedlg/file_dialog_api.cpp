@@ -116,6 +116,7 @@ HWND file_dialog(HWND parent, HWND owner, FILEDLG& request) {
   state.request = &request;
   state.folder = start.folder;
   state.start_name = start.name;
+  state.filter = start.filter;
   auto dialog_template = file_dialog_template(request.fl, title_of(request),
                                               request.pszOKButton ? request.pszOKButton : "OK");
   HWND dialog = create_dialog(parent, owner, file_dialog_proc, dialog_template, &state);

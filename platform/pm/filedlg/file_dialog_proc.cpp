@@ -70,6 +70,8 @@ void show_folder(HWND hwnd, const std::string& folder) {
   state.folder = folder;
   state.filling = true;
   FolderListing listing = list_folder(folder);
+  if (!state.filter.empty())
+    std::erase_if(listing.files, [&](const std::string& name) { return !wildcard_match(state.filter, name); });
   WinSetDlgItemText(hwnd, kFolderText, folder.c_str());
   fill_list(hwnd, kFolderList, listing.folders);
   fill_list(hwnd, kFileList, listing.files);
@@ -132,6 +134,14 @@ void user_ok(HWND hwnd) {
   }
   std::string typed = name_field(hwnd);
   if (typed.empty()) return;
+  if (has_wildcards(typed)) {  // a pattern: list the files it matches, there
+    auto filter = split_filter(state_of(hwnd).folder, typed);
+    if (!filter || !is_folder(filter->folder)) return;
+    state_of(hwnd).filter = filter->pattern;
+    show_folder(hwnd, filter->folder);
+    WinSetDlgItemText(hwnd, kNameField, filter->pattern.c_str());
+    return;
+  }
   auto full = qualify_name(state_of(hwnd).folder, typed);
   if (full && is_folder(*full)) {  // a folder's name typed: go there
     show_folder(hwnd, *full);

@@ -15,6 +15,7 @@ struct FileDialogState {
   const FILEDLG* request = nullptr;  // the caller's; results go in only after the dialog ended
   std::string folder;                // OS/2 name of the folder shown
   std::string start_name;            // the name field's first text
+  std::string filter;                // the file list shows only names matching it; empty: all
   std::vector<std::string> chosen;   // fully qualified, in the order chosen; set at OK
   LONG source_code = FDS_SUCCESSFUL; // becomes lSRC
   bool filling = false;              // the lists are being refilled: their notices are ours

@@ -69,15 +69,54 @@ std::string current_folder() {
   return root;
 }
 
+bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  // Greedy with one backtrack point: the last '*' seen.
+  size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
+      ++p, ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++, resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1, n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+DosResult<FileFilter> split_filter(std::string_view folder, std::string_view name) {
+  size_t cut = name.find_last_of("\\/");
+  if (cut == std::string_view::npos) return FileFilter{std::string(folder), std::string(name)};
+  std::string pattern(name.substr(cut + 1));
+  std::string part(name.substr(0, cut));
+  if (part.empty() || (part.size() == 2 && part[1] == ':')) part += '\\';  // a drive's root
+  auto where = qualify_name(folder, part);
+  if (!where) return Failure{where.error()};
+  return FileFilter{*where, pattern};
+}
+
 StartPoint start_point(std::string_view full_file) {
   std::string here = current_folder();
-  if (full_file.empty()) return {here, ""};
+  if (full_file.empty()) return {here, "", ""};
+  if (has_wildcards(full_file)) {
+    auto filter = split_filter(here, full_file);
+    if (filter && is_folder(filter->folder)) return {filter->folder, filter->pattern, filter->pattern};
+    return {here, "", ""};
+  }
   auto full = qualify_name(here, full_file);
-  if (!full) return {here, std::string(full_file)};
-  if (is_folder(*full)) return {*full, ""};
+  if (!full) return {here, std::string(full_file), ""};
+  if (is_folder(*full)) return {*full, "", ""};
   auto [folder, name] = split_last(*full);
-  if (!is_folder(folder)) return {here, name};
-  return {folder, name};
+  if (!is_folder(folder)) return {here, name, ""};
+  return {folder, name, ""};
 }
 
 }  // namespace os2::pm::filedlg

@@ -26,11 +26,27 @@ bool is_folder(std::string_view os2_name);
 // drive's root.
 std::string current_folder();
 
-// Where the dialog starts: the folder shown and the text of the name field,
-// from the caller's szFullFile.
+// Wildcards in a name: '*' any run of characters, '?' any one; letters
+// match without regard to case.
+bool has_wildcards(std::string_view name);
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// A name whose last component has wildcards ("*.txt", "..\docs\a*"): the
+// folder it points into, seen from `folder`, and the pattern the file list
+// is then limited to.
+struct FileFilter {
+  std::string folder;
+  std::string pattern;
+};
+DosResult<FileFilter> split_filter(std::string_view folder, std::string_view name);
+
+// Where the dialog starts: the folder shown, the text of the name field and
+// the file list's pattern (empty for every file), from the caller's
+// szFullFile.
 struct StartPoint {
   std::string folder;
   std::string name;
+  std::string filter;
 };
 StartPoint start_point(std::string_view full_file);
 
