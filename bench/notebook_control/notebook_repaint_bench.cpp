@@ -1,7 +1,8 @@
 // The cost of repainting the settings window whole: a 295 x 255 dialog-unit
 // main window holding the notebook (four tabs, the top page a dialog of 30
-// check boxes, static texts and push buttons) and the button row under the
-// notebook. The goal is under 2 ms for one full repaint.
+// check boxes, static texts, push buttons, entry fields and list boxes) and
+// the button row under the notebook. The goal is under 2 ms for one full
+// repaint.
 #include <benchmark/benchmark.h>
 
 #include "desktop/memory_desktop.h"
@@ -51,6 +52,9 @@ struct SettingsWindow {
       if (!first) first = id;
     }
     HWND page = WinLoadDlg(notebook, notebook, page_proc, 0, 100, nullptr);
+    for (ULONG list : {500u, 501u})
+      for (int i = 0; i < 12; ++i)
+        WinSendDlgItemMsg(page, list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("A program's window title"));
     WinSendMsg(notebook, BKM_SETPAGEWINDOWHWND, MPFROMLONG(first), MPFROMHWND(page));
     WinSendMsg(notebook, BKM_TURNTOPAGE, MPFROMLONG(first), nullptr);
     WinUpdateWindow(frame);

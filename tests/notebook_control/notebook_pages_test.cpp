@@ -49,6 +49,9 @@ TEST_F(NotebookTest, InsertionOrderAndPageIdQueries) {
   EXPECT_EQ(as_ulong(send(BKM_QUERYPAGECOUNT, nullptr, MPFROMSHORT(BKA_MAJOR))), 3u);
   EXPECT_EQ(as_ulong(send(BKM_QUERYPAGECOUNT, MPFROMLONG(a), MPFROMSHORT(BKA_MINOR))), 1u) << "minors of a's tab";
   EXPECT_EQ(as_ulong(send(BKM_QUERYPAGECOUNT, MPFROMLONG(b), MPFROMSHORT(BKA_END))), 2u);
+  EXPECT_EQ(as_ulong(send(BKM_QUERYPAGECOUNT, MPFROMLONG(a), MPFROMLONG(b))), 3u) << "a to b";
+  EXPECT_EQ(as_ulong(send(BKM_QUERYPAGECOUNT, MPFROMLONG(b), MPFROMLONG(a))), 0u) << "backwards";
+  EXPECT_EQ(as_ulong(send(BKM_QUERYPAGECOUNT, MPFROMLONG(9999))), 0u) << "unknown start";
   EXPECT_EQ(as_ulong(send(BKM_QUERYPAGESTYLE, MPFROMLONG(minor))), static_cast<ULONG>(BKA_MINOR));
   EXPECT_EQ(as_ulong(send(BKM_QUERYPAGESTYLE, MPFROMLONG(9999))), 0u);
 }

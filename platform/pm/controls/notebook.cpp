@@ -205,7 +205,11 @@ MRESULT query_page_id(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 MRESULT query_page_count(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   StatePtr s = state_of(hwnd);
   if (!s) return nullptr;
-  return MRFROMLONG(s->pages.count(LONGFROMMP(mp1), page_kind_from(SHORT1FROMMP(mp2))));
+  // mp2 is the last page counted, or BKA_MAJOR / BKA_MINOR / BKA_END.
+  ULONG last = LONGFROMMP(mp2);
+  bool is_page = s->pages.find(last) != nullptr;
+  PageKind kind = is_page ? PageKind::kAny : page_kind_from(static_cast<USHORT>(last));
+  return MRFROMLONG(s->pages.count(LONGFROMMP(mp1), is_page ? last : 0, kind));
 }
 
 // Runs `change` on the page if it exists; TRUE then.

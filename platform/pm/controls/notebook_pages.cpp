@@ -127,17 +127,14 @@ ULONG PageList::tab_owner(ULONG id) const {
   return 0;
 }
 
-ULONG PageList::count(ULONG from, PageKind kind) const {
-  size_t start = 0;
-  if (from != 0) {
-    auto index = index_of(from);
-    if (!index) return 0;
-    start = *index;
-  }
+ULONG PageList::count(ULONG from, ULONG to, PageKind kind) const {
+  auto start = from ? index_of(from) : std::optional<size_t>(0);
+  auto end = to ? index_of(to) : std::optional<size_t>(m_pages.size() ? m_pages.size() - 1 : 0);
+  if (!start || !end || m_pages.empty() || *end < *start) return 0;
   ULONG n = 0;
-  for (size_t i = start; i < m_pages.size(); ++i) {
+  for (size_t i = *start; i <= *end; ++i) {
     // The minor tabs counted are those of one major tab.
-    if (kind == PageKind::kMinor && i > start && m_pages[i].is_major()) break;
+    if (kind == PageKind::kMinor && i > *start && m_pages[i].is_major()) break;
     n += of_kind(m_pages[i], kind);
   }
   return n;

@@ -49,15 +49,17 @@ class PageList {
 
   // The major page whose tab a page belongs to (itself if major), or 0.
   ULONG tab_owner(ULONG id) const;
-  // Pages from `from` (0: the first) to the end, or of one kind only.
-  ULONG count(ULONG from, PageKind kind) const;
+  // Pages from `from` (0: the first) to `to` (0: the last), or of one kind only.
+  ULONG count(ULONG from, ULONG to, PageKind kind) const;
 
   const std::vector<NotebookPage>& pages() const { return m_pages; }
   bool empty() const { return m_pages.empty(); }
 
  private:
   std::vector<NotebookPage> m_pages;
-  ULONG m_next_id = 1;
+  // Ids start above every BKA_ value, so a page id and a flag never meet
+  // in the same parameter (BKM_QUERYPAGECOUNT takes either).
+  ULONG m_next_id = 0x10001;
 };
 
 }  // namespace os2::pm::controls
