@@ -201,6 +201,8 @@ void control_notice(HWND hwnd, USHORT id, USHORT code) {
 }  // namespace
 
 MRESULT EXPENTRY file_dialog_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) try {
+  // Before WM_INITDLG there is no state to act on.
+  if (msg != WM_INITDLG && !WinQueryWindowPtr(hwnd, QWL_USER)) return WinDefDlgProc(hwnd, msg, mp1, mp2);
   switch (msg) {
     case WM_INITDLG:
       return init_dialog(hwnd, static_cast<FileDialogState*>(PVOIDFROMMP(mp2)));
