@@ -227,6 +227,18 @@ TEST_F(EntryFieldTest, ClickPlacesTheCursorAndDragSelects) {
   point_at(f, 4, r.yTop / 2);
   release();
   EXPECT_EQ(selection(), 8u << 16) << "from the end back to the start";
+
+  // A click into a long field from elsewhere lands where the user pointed,
+  // not where selecting everything on the focus would have scrolled to.
+  WinSetDlgItemText(dlg, ID_SUBSTRING, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+  WinSetFocus(HWND_DESKTOP, item(ID_CONTACT));
+  point_at(f, 4, r.yTop / 2);
+  log().clear();
+  press();
+  release();
+  EXPECT_EQ(selection(), 0u);
+  EXPECT_EQ(SHORT1FROMMR(field(EM_QUERYFIRSTCHAR)), 0u);
+  EXPECT_EQ(codes_from(ID_SUBSTRING), (std::vector<USHORT>{EN_SETFOCUS})) << "the text did not scroll on the way";
 }
 
 TEST_F(EntryFieldTest, NoDrawingWhileUpdatesAreOffThenOnce) {

@@ -25,6 +25,7 @@ struct EntryFieldState {
   size_t first = 0;       // first shown character (EM_QUERYFIRSTCHAR), a byte offset
   bool changed = false;   // the text changed since EM_QUERYCHANGED last asked
   bool dragging = false;  // button 1 went down here: pointer moves select
+  bool clicked = false;   // the focus comes by a click, which places the cursor itself
 };
 
 StateTable<EntryFieldState>& states() {
@@ -142,9 +143,12 @@ size_t position_at(HWND hwnd, const EntryFieldState& s, MPARAM mp1) {
 MRESULT button_down(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   auto s = states().find(hwnd);
   if (!s || !WinIsWindowEnabled(hwnd)) return WinDefWindowProc(hwnd, WM_BUTTON1DOWN, mp1, mp2);
-  WinSetFocus(HWND_DESKTOP, hwnd);  // selects everything; the click then places the cursor
+  size_t at = position_at(hwnd, *s, mp1);  // on the view the user saw
+  s->clicked = true;
+  WinSetFocus(HWND_DESKTOP, hwnd);
+  s->clicked = false;
   bool shift = SHORT2FROMMP(mp2) & KC_SHIFT;
-  s->line.move_to(position_at(hwnd, *s, mp1), shift ? Extend::kYes : Extend::kNo);
+  s->line.move_to(at, shift ? Extend::kYes : Extend::kNo);
   s->dragging = true;
   after_edit(hwnd, *s, {});
   WinDefWindowProc(hwnd, WM_BUTTON1DOWN, mp1, mp2);
@@ -178,7 +182,7 @@ MRESULT double_click(HWND hwnd) {
 MRESULT focus_changed(HWND hwnd, MPARAM mp2) {
   auto s = states().find(hwnd);
   bool gaining = SHORT1FROMMP(mp2);
-  if (s && gaining) {
+  if (s && gaining && !s->clicked) {
     s->line.select_all();  // Tab into a field selects its text, ready to be replaced
     follow_cursor(hwnd, *s);
   }

@@ -169,14 +169,17 @@ void repeat(HWND hwnd, SpinButtonState& s) {
 MRESULT button_down(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   auto s = states().find(hwnd);
   if (!s || !WinIsWindowEnabled(hwnd)) return WinDefWindowProc(hwnd, WM_BUTTON1DOWN, mp1, mp2);
-  WinSetFocus(HWND_DESKTOP, hwnd);
   int x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
   SpinLayout layout = spin_layout(hwnd);
-  if (Arrow arrow = arrow_at(layout, x, y); arrow != Arrow::kNone) {
+  Arrow arrow = arrow_at(layout, x, y);
+  auto font = window_font(hwnd);
+  size_t at = font ? EditView(*font, s->line, s->first, layout.entry, layout.align, Masked::kNo).position_at(x)
+                   : s->line.cursor();  // on the view the user saw, before the focus selects
+  WinSetFocus(HWND_DESKTOP, hwnd);
+  if (arrow != Arrow::kNone) {
     press(hwnd, *s, arrow, true);
-  } else if (auto font = window_font(hwnd)) {
-    s->line.move_to(EditView(*font, s->line, s->first, layout.entry, layout.align, Masked::kNo).position_at(x),
-                    (SHORT2FROMMP(mp2) & KC_SHIFT) ? Extend::kYes : Extend::kNo);
+  } else {
+    s->line.move_to(at, (SHORT2FROMMP(mp2) & KC_SHIFT) ? Extend::kYes : Extend::kNo);
     text_changed(hwnd, *s);
   }
   WinDefWindowProc(hwnd, WM_BUTTON1DOWN, mp1, mp2);
