@@ -62,6 +62,15 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndScroll) {
   }
 }
 
+TEST_F(ListBoxTest, SpaceAsACharacterTogglesToo) {
+  make_list(LS_MULTIPLESEL);
+  fill({"a", "b"});
+  character(' ');
+  EXPECT_EQ(selection(), std::vector<int>{0});
+  character(' ');
+  EXPECT_TRUE(selection().empty());
+}
+
 TEST_F(ListBoxTest, EnterAndDoubleClickSendEnter) {
   make_list();
   fill({"a", "b"});

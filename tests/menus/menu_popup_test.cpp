@@ -142,6 +142,19 @@ TEST_F(MenuTest, SelectItemFlagHighlightsTheItem) {
   EXPECT_EQ(commands(), (std::vector<std::pair<ULONG, ULONG>>{{CMD_PROPERTIES, kKeyboard}}));
 }
 
+TEST_F(MenuTest, DestroyingAMenuThatIsUpGivesTheInputBack) {
+  ASSERT_NE(pop_up(40, 150), 0u);
+  WinDestroyWindow(menu);
+  EXPECT_FALSE(WinIsWindow(hab, popup)) << "the pop-up goes with its menu";
+  POINTL p{30, 40};
+  WinMapWindowPoints(client, HWND_DESKTOP, &p, 1);
+  log().clear();
+  click_at(p);
+  int client_clicks = 0;
+  for (const auto& e : log().entries()) client_clicks += e.hwnd == client && e.msg == WM_BUTTON1DOWN;
+  EXPECT_EQ(client_clicks, 1);
+}
+
 TEST_F(MenuTest, ButtonTwoClickAsksForAContextMenu) {
   POINTL p{30, 40};
   WinMapWindowPoints(client, HWND_DESKTOP, &p, 1);

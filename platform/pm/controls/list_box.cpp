@@ -139,6 +139,7 @@ MRESULT key(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   bool plain = !(flags & (KC_CTRL | KC_ALT));
   bool down = !(flags & KC_KEYUP);
   if (!s || !plain) return pass_key_to_owner(hwnd, mp1, mp2);
+  if (!(flags & KC_VIRTUALKEY) && (flags & KC_CHAR) && character == ' ') vk = VK_SPACE, flags |= KC_VIRTUALKEY;
   if ((flags & KC_VIRTUALKEY) && navigation_key(hwnd, *s, vk, down)) return MRFROMLONG(TRUE);
   if ((flags & KC_CHAR) && !(flags & KC_VIRTUALKEY) && character > ' ' && character < 0x100) {
     if (down) jump_to_letter(hwnd, *s, character);

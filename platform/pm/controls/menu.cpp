@@ -209,6 +209,7 @@ MRESULT query_selected_id(const MenuState& s) {
 }
 
 void destroy(HWND hwnd) {
+  forget_menu(hwnd);
   auto s = states().find(hwnd);
   states().erase(hwnd);
   if (!s) return;

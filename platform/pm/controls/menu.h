@@ -50,6 +50,8 @@ void paint(HWND window, HWND menu);
 
 // Menu mode (menu_popup.cpp).
 bool popup_is_up(HWND menu);
+// Leaves menu mode at once, telling no one: the menu is being destroyed.
+void forget_menu(HWND menu);
 // Ends menu mode: hides the pop-up and tells the owner WM_MENUEND; with a
 // chosen item, then posts its command.
 void end_menu_mode(HWND menu, int chosen, bool by_pointer);

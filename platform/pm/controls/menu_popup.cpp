@@ -46,6 +46,10 @@ BOOL input_hook(HAB, PQMSG q, ULONG) {
     popup = active().popup;
   }
   if (!popup) return FALSE;
+  if (!WinIsWindow(0, popup)) {  // its menu went without ending menu mode
+    forget_menu(menu_of(popup));
+    return FALSE;
+  }
   if (q->msg == WM_CHAR) {
     WinPostMsg(popup, WM_CHAR, q->mp1, q->mp2);
     return TRUE;
@@ -175,6 +179,11 @@ POINTL place(HWND parent, HWND menu, const MenuState& s, LONG x, LONG y, LONG it
 }
 
 }  // namespace
+
+void forget_menu(HWND menu) {
+  std::lock_guard lock(active().mutex);
+  if (active().menu == menu || !WinIsWindow(0, active().popup)) active().menu = active().popup = 0;
+}
 
 bool popup_is_up(HWND menu) {
   std::lock_guard lock(active().mutex);
