@@ -42,7 +42,8 @@ std::vector<std::string> selected_texts(HWND hwnd, USHORT id) {
   SHORT index = LIT_FIRST;
   while (true) {
     SHORT next = SHORT1FROMMR(list_msg(hwnd, id, LM_QUERYSELECTION, MPFROMSHORT(index)));
-    if (next == LIT_NONE || next <= index) break;  // a placeholder answering 0 forever ends here too
+    // A single-selection box answers its one item whatever is asked: stop when nothing moves on.
+    if (next == LIT_NONE || next <= index) break;
     out.push_back(item_text(hwnd, id, next));
     index = next;
   }
