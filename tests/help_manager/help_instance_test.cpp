@@ -191,5 +191,37 @@ TEST_F(HelpTest, AHelpTableInMemoryServesAsOneFromTheResources) {
   }
 }
 
+TEST_F(HelpTest, QueriesAndTheActiveWindowFollowTheInstancesMessages) {
+  make_app();
+  associated_instance();
+  auto query = [&](USHORT what) { return HWND(LONGFROMMR(WinSendMsg(instance, HM_QUERY, MPFROMSHORT(what), nullptr))); };
+  EXPECT_EQ(query(HMQW_INSTANCE), instance);
+  EXPECT_EQ(query(HMQW_ACTIVEWINDOW), frame);  // the frame of the window it was associated with
+  EXPECT_EQ(query(HMQW_COVERPAGE), 0u);
+
+  // Errors go to the active window's client; with none set, nowhere.
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(instance, HM_SET_ACTIVE_WINDOW, nullptr, nullptr)));
+  EXPECT_EQ(query(HMQW_ACTIVEWINDOW), 0u);
+  display(instance, MPFROMSHORT(4242), HM_RESOURCEID);
+  EXPECT_TRUE(events().empty());
+  WinSendMsg(instance, HM_SET_ACTIVE_WINDOW, MPFROMHWND(button(ID_SAVE)), nullptr);
+  EXPECT_EQ(query(HMQW_ACTIVEWINDOW), frame);
+  display(instance, MPFROMSHORT(4242), HM_RESOURCEID);
+  EXPECT_EQ(events().size(), 1u);
+}
+
+TEST_F(HelpTest, LoadHelpTableReplacesTheTable) {
+  make_app();
+  associated_instance();
+  static USHORT subtable[] = {2, ID_SAVE, PANEL_LONG, 0};
+  static HELPTABLE table[] = {{ID_FRAME, reinterpret_cast<PHELPSUBTABLE>(subtable), PANEL_LONG}, {0, nullptr, 0}};
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(instance, HM_LOAD_HELP_TABLE, MPFROMP(table), nullptr)), 0);
+  focus(button(ID_SAVE));
+  WinSendMsg(client, WM_HELP, nullptr, nullptr);
+  EXPECT_EQ(shown_id(), ULONG{PANEL_LONG});
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(instance, HM_LOAD_HELP_TABLE, MPFROMP(PHELPTABLEFROMID(4321)), nullptr)),
+            LONG{HMERR_HELPTABLE_UNDEFINE});
+}
+
 }  // namespace
 }  // namespace helptest
