@@ -10,7 +10,9 @@ bool default_help(HWND hwnd) {
   ServedFrame served = serving_frame(hwnd);
   InstancePtr instance = registry().find(served.instance);
   if (!instance) return false;
-  instance->help_for_focus(served.frame);
+  // A dialog of the program (a frame of its own) may have its own entry.
+  HWND nearest = frame_of(hwnd);
+  instance->help_for_focus(instance->has_entry(nearest) ? nearest : served.frame);
   return true;
 }
 

@@ -91,6 +91,10 @@ ULONG HelpInstance::show(const Panel* panel, HWND frame) {
   return 0;
 }
 
+bool HelpInstance::has_entry(HWND frame) const {
+  return frame && m_tables.item(WinQueryWindowUShort(frame, QWS_ID)) != nullptr;
+}
+
 // The focus window's id, or its parents' up to the frame, in the subtable;
 // else the application is asked, and extended help follows a FALSE.
 void HelpInstance::help_for_focus(HWND frame) {

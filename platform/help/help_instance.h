@@ -34,6 +34,8 @@ class HelpInstance {
   // window of `frame` with HM_ERROR).
   ULONG display(MPARAM name_or_number, MPARAM kind, HWND frame);
   ULONG display_number(uint16_t number, HWND frame);
+  // Whether the help table has an entry for the frame's id.
+  bool has_entry(HWND frame) const;
   // Help for the focus window as the frame's help table entry gives it.
   void help_for_focus(HWND frame);
   // HM_EXT_HELP: the frame's extended help panel.

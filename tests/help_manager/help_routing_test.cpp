@@ -53,6 +53,26 @@ TEST_F(HelpTest, AnApplicationThatHandlesTheMissingSubitemGetsNoExtendedHelp) {
   EXPECT_FALSE(shown_id().has_value());
 }
 
+// A dialog owned by the application is served by the application's
+// instance, from its own entry of the help table.
+TEST_F(HelpTest, ADialogWithItsOwnEntryGetsItsOwnPanels) {
+  make_app();
+  static USHORT frame_subtable[] = {2, ID_SAVE, PANEL_BUTTONS, 0};
+  static USHORT dialog_subtable[] = {2, 5, PANEL_LONG, 0};
+  static HELPTABLE table[] = {{ID_FRAME, reinterpret_cast<PHELPSUBTABLE>(frame_subtable), PANEL_GENERAL},
+                              {7, reinterpret_cast<PHELPSUBTABLE>(dialog_subtable), PANEL_GENERAL},
+                              {0, nullptr, 0}};
+  instance = create_instance("HELPMGR.HLP", nullptr, table);
+  ASSERT_TRUE(WinAssociateHelpInstance(instance, client));
+  HWND dialog = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "dialog", WS_VISIBLE, 500, 40, 200, 100, client, HWND_TOP, 7,
+                                nullptr, nullptr);
+  HWND item = WinCreateWindow(dialog, WC_BUTTON, "Item", WS_VISIBLE, 5, 5, 60, 24, dialog, HWND_TOP, 5, nullptr, nullptr);
+  focus(item);
+  WinSendMsg(dialog, WM_HELP, nullptr, nullptr);
+  EXPECT_EQ(shown_id(), ULONG{PANEL_LONG});
+  WinDestroyWindow(dialog);
+}
+
 TEST_F(HelpTest, WithoutAnInstanceDefaultHelpDoesNothing) {
   make_app();
   focus(button(ID_SAVE));
