@@ -22,6 +22,15 @@ bool showing_at(HWND hwnd, LONG x, LONG y) {
   return query_window_pos(hwnd, swp) && (swp.fl & SWP_SHOW) && contains(swp, x, y);
 }
 
+// Static controls are transparent to the pointer, as PM's answer
+// HT_TRANSPARENT to the hit test: a group box drawn over radio buttons must
+// not take their clicks.
+bool transparent(HWND hwnd) {
+  std::lock_guard guard(wm().lock());
+  WindowPtr w = wm().find_ours(hwnd);
+  return w && w->window_class && w->window_class->name == class_key(WC_STATIC);
+}
+
 // The deepest visible child of `parent` at (x, y) in parent coordinates.
 HWND deepest_child(HWND parent, LONG x, LONG y) {
   std::vector<HWND> kids;
@@ -30,7 +39,7 @@ HWND deepest_child(HWND parent, LONG x, LONG y) {
     if (WindowPtr w = wm().find_ours(parent)) kids = w->children;
   }
   for (HWND kid : kids) {
-    if (!showing_at(kid, x, y)) continue;
+    if (!showing_at(kid, x, y) || transparent(kid)) continue;
     SWP swp;
     query_window_pos(kid, swp);
     HWND deeper = deepest_child(kid, x - swp.x, y - swp.y);
