@@ -14,12 +14,78 @@ namespace {
 constexpr int kIndentStep = 18;   // per list level
 constexpr int kMarkerWidth = 18;  // room for "•" or "12."
 
+struct Style {
+  TextLook look = TextLook::Body;
+  Ink ink = Ink::Text;
+  bool underline = false;
+  bool operator==(const Style&) const = default;
+};
+
+// A word and how it looks; space_before tells whether a blank separated
+// it from the word before.
+struct Piece {
+  std::string text;
+  Style style;
+  bool space_before = false;
+};
+
+// :hpN. levels: 1 and 9 in the accent colour (the fonts have no italic),
+// 2 bold, 3 bold in the accent colour, 4 in the accent colour, 5-7
+// underlined, 8 in the alert colour. Links are underlined in their own.
+Style style_of(const Run& run) {
+  if (run.link.kind != LinkKind::None) return {TextLook::Body, Ink::Link, true};
+  switch (run.highlight) {
+    case 1: case 4: case 9: return {TextLook::Body, Ink::Accent, false};
+    case 2: return {TextLook::Bold, Ink::Text, false};
+    case 3: return {TextLook::Bold, Ink::Accent, false};
+    case 5: return {TextLook::Body, Ink::Text, true};
+    case 6: return {TextLook::Body, Ink::Accent, true};
+    case 7: return {TextLook::Bold, Ink::Text, true};
+    case 8: return {TextLook::Body, Ink::Alert, false};
+    default: return {};
+  }
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+std::vector<Piece> pieces_of(const std::vector<Run>& runs) {
+  std::vector<Piece> pieces;
+  bool space = false;
+  for (const Run& run : runs) {
+    Style style = style_of(run);
+    std::string word;
+    auto flush = [&] {
+      if (word.empty()) return;
+      pieces.push_back({std::move(word), style, space && !pieces.empty()});
+      word.clear();
+      space = false;
+    };
+    for (char c : run.text) {
+      if (!is_blank(c)) {
+        word += c;
+        continue;
+      }
+      flush();
+      space = true;
+    }
+    flush();
+  }
+  return pieces;
+}
+
+int text_width(TextLook look, std::string_view text) {
+  auto font = gpi::open_font_by_name(font_of(look));
+  if (!font || text.empty()) return 0;
+  gpi::Rect box{0, 0, 1 << 20, font->metrics().line_height};
+  return gpi::draw_text_box(nullptr, *font, text, box, 0, 0, DT_QUERYEXTENT).extent.width();
+}
+
 class Layout {
  public:
   explicit Layout(int width) : m_width(std::max(width, 1)) {}
 
   void heading(const std::string& title) {
-    wrap(title, TextLook::Heading, 0);
+    fill({{title, {TextLook::Heading, Ink::Heading, false}, false}}, TextLook::Heading, 0);
     m_y += line_height_of(TextLook::Body) / 2;
   }
   void paragraph(const Paragraph& p) {
@@ -27,8 +93,8 @@ class Layout {
       case ParagraphKind::Bullet: item("\xE2\x80\xA2", p); break;
       case ParagraphKind::Numbered: item(std::to_string(p.number) + ".", p); break;
       case ParagraphKind::Example: example(p.text()); break;
-      case ParagraphKind::Note: marked("Note:", p.text(), 0, marker_width("Note:") + 6); break;
-      case ParagraphKind::Text: wrap(p.text(), TextLook::Body, indent(p.depth)); break;
+      case ParagraphKind::Note: marked("Note:", p, 0, text_width(TextLook::Marker, "Note:") + 6); break;
+      case ParagraphKind::Text: fill(pieces_of(p.runs), TextLook::Body, indent(p.depth)); break;
     }
     m_y += line_height_of(TextLook::Body) / 2;
   }
@@ -40,23 +106,16 @@ class Layout {
  private:
   static int indent(int depth) { return depth * kIndentStep; }
 
-  static int marker_width(const std::string& marker) {
-    auto font = gpi::open_font_by_name(font_of(TextLook::Marker));
-    if (!font) return kMarkerWidth;
-    gpi::Rect box{0, 0, 1000, font->metrics().line_height};
-    auto r = gpi::draw_text_box(nullptr, *font, marker, box, 0, 0, DT_QUERYEXTENT);
-    return r.extent.width();
-  }
-
   void item(const std::string& marker, const Paragraph& p) {
     int left = indent(p.depth > 0 ? p.depth - 1 : 0);
-    marked(marker, p.text(), left, std::max(kMarkerWidth, marker_width(marker) + 6));
+    marked(marker, p, left, std::max(kMarkerWidth, text_width(TextLook::Marker, marker) + 6));
   }
 
   // A marker at `left`, the text hanging at left + gap.
-  void marked(const std::string& marker, const std::string& text, int left, int gap) {
-    m_result.lines.push_back({marker, TextLook::Marker, left, m_y, line_height_of(TextLook::Marker)});
-    wrap(text, TextLook::Body, left + gap);
+  void marked(const std::string& marker, const Paragraph& p, int left, int gap) {
+    int height = line_height_of(TextLook::Marker);
+    m_result.lines.push_back({marker, TextLook::Marker, left, m_y, height, {{marker, TextLook::Marker, Ink::Text, false, 0}}});
+    fill(pieces_of(p.runs), TextLook::Body, left + gap);
   }
 
   void example(const std::string& text) {
@@ -64,30 +123,52 @@ class Layout {
     size_t start = 0;
     while (start <= text.size()) {
       size_t end = std::min(text.find('\n', start), text.size());
-      m_result.lines.push_back({text.substr(start, end - start), TextLook::Example, 0, m_y, height});
+      std::string line = text.substr(start, end - start);
+      m_result.lines.push_back({line, TextLook::Example, 0, m_y, height, {{line, TextLook::Example, Ink::Text, false, 0}}});
       m_y += height;
       start = end + 1;
     }
   }
 
-  // Word-wraps the text into lines from `left` to the right edge.
-  void wrap(std::string_view text, TextLook look, int left) {
-    auto font = gpi::open_font_by_name(font_of(look));
+  // Places the words on lines from `left` to the right edge, breaking at
+  // blanks; a word wider than the line stands alone on its line.
+  void fill(const std::vector<Piece>& pieces, TextLook look, int left) {
     int height = line_height_of(look);
-    if (!font || text.empty()) {
-      m_y += height;
+    int room = std::max(1, m_width - left);
+    int space = text_width(TextLook::Body, " ");
+    LaidLine line{"", look, left, m_y, height, {}};
+    int x = 0;
+    for (const Piece& piece : pieces) {
+      int gap = piece.space_before && x > 0 ? space : 0;
+      int width = text_width(piece.style.look, piece.text);
+      if (x > 0 && x + gap + width > room) {
+        emit(line, height);
+        x = gap = 0;
+      }
+      place(line, piece, x, gap);
+      x += gap + width;
+    }
+    emit(line, height);
+  }
+
+  // Joins the word to the line's last segment when it looks the same.
+  static void place(LaidLine& line, const Piece& piece, int x, int gap) {
+    std::string blank = gap ? " " : "";
+    line.text += blank + piece.text;
+    Segment* last = line.segments.empty() ? nullptr : &line.segments.back();
+    if (last && last->look == piece.style.look && last->ink == piece.style.ink && last->underline == piece.style.underline) {
+      last->text += blank + piece.text;
       return;
     }
-    gpi::Rect box{left, 0, std::max(m_width, left + 1), height};
-    while (!text.empty()) {
-      auto r = gpi::draw_text_box(nullptr, *font, text, box, 0, 0, DT_WORDBREAK | DT_QUERYEXTENT);
-      size_t used = std::clamp<size_t>(static_cast<size_t>(std::max(r.consumed, 1)), 1, text.size());
-      std::string line(text.substr(0, used));
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\n' || line.back() == '\r')) line.pop_back();
-      m_result.lines.push_back({line, look, left, m_y, height});
-      m_y += height;
-      text.remove_prefix(used);
-    }
+    line.segments.push_back({piece.text, piece.style.look, piece.style.ink, piece.style.underline, x + gap});
+  }
+
+  void emit(LaidLine& line, int height) {
+    line.y = m_y;
+    m_y += height;
+    LaidLine next{"", line.look, line.x, 0, height, {}};
+    m_result.lines.push_back(std::move(line));
+    line = std::move(next);
   }
 
   int m_width;
@@ -100,6 +181,7 @@ class Layout {
 const char* font_of(TextLook look) {
   switch (look) {
     case TextLook::Heading: return "14.Helv Bold";
+    case TextLook::Bold:
     case TextLook::Marker: return "10.Helv Bold";
     case TextLook::Example: return "10.Courier";
     case TextLook::Body: break;

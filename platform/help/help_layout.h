@@ -1,7 +1,8 @@
 // How the help window lays out a panel: its title as a heading, then the
-// paragraphs word-wrapped to the window's width, list items with their
-// bullets or numbers in a hanging indent, examples line by line in a
-// fixed-pitch font. Positions are measured down from the top of the text.
+// paragraphs word-wrapped to the window's width with their highlighted
+// and linked words in their own looks, list items with their bullets or
+// numbers in a hanging indent, examples line by line in a fixed-pitch
+// font. Positions are measured down from the top of the text.
 #pragma once
 
 #include <string>
@@ -11,14 +12,25 @@
 
 namespace os2::help {
 
-enum class TextLook { Heading, Body, Marker, Example };
+enum class TextLook { Heading, Body, Bold, Marker, Example };
+enum class Ink { Text, Heading, Accent, Alert, Link };
+
+// Words of one look on a line.
+struct Segment {
+  std::string text;
+  TextLook look = TextLook::Body;
+  Ink ink = Ink::Text;
+  bool underline = false;
+  int x = 0;  // from the line's left edge
+};
 
 struct LaidLine {
-  std::string text;
+  std::string text;  // the line's words, as read
   TextLook look = TextLook::Body;
   int x = 0;       // left edge, from the left of the text area
   int y = 0;       // top edge, down from the top of the text
   int height = 0;
+  std::vector<Segment> segments;
 };
 
 struct PanelLayout {

@@ -63,9 +63,25 @@ void relayout(HWND view, ViewState& s) {
   s.scroll = std::clamp(s.scroll, 0, max_scroll(view, s));
 }
 
-gpi::Rgb look_color(TextLook look) {
-  if (look == TextLook::Heading) return gpi::rgb(0x10, 0x30, 0x80);
+gpi::Rgb ink_color(Ink ink) {
+  switch (ink) {
+    case Ink::Heading: return gpi::rgb(0x10, 0x30, 0x80);
+    case Ink::Accent: return gpi::rgb(0x20, 0x50, 0xA0);
+    case Ink::Alert: return gpi::rgb(0xB0, 0x20, 0x20);
+    case Ink::Link: return gpi::rgb(0x00, 0x60, 0x80);
+    case Ink::Text: break;
+  }
   return gpi::color_from_index(SYSCLR_WINDOWTEXT).value_or(0);
+}
+
+void paint_line(gpi::Canvas& c, const LaidLine& line, const gpi::Rect& box, gpi::Rgb background) {
+  for (const Segment& segment : line.segments) {
+    auto font = gpi::open_font_by_name(font_of(segment.look));
+    if (!font) continue;
+    gpi::Rect at{box.left + segment.x, box.bottom, box.right, box.top};
+    uint32_t flags = DT_LEFT | (segment.underline ? DT_UNDERSCORE : 0);
+    gpi::draw_text_box(&c, *font, segment.text, at, ink_color(segment.ink), background, flags);
+  }
 }
 
 void paint_scroll_mark(gpi::Canvas& c, HWND view, const ViewState& s, const gpi::Rect& bounds) {
@@ -92,9 +108,8 @@ void paint(HWND view) {
   int top = bounds.top - kMargin + s->scroll;
   for (const LaidLine& line : s->layout.lines) {
     gpi::Rect box{kMargin + line.x, top - line.y - line.height, bounds.right - kMargin - kBarWidth, top - line.y};
-    if (box.bottom >= bounds.top || box.top <= bounds.bottom || line.text.empty()) continue;
-    if (auto font = gpi::open_font_by_name(font_of(line.look)))
-      gpi::draw_text_box(&text_area, *font, line.text, box, look_color(line.look), background, DT_LEFT);
+    if (box.bottom >= bounds.top || box.top <= bounds.bottom) continue;
+    paint_line(text_area, line, box, background);
   }
   paint_scroll_mark(c, view, *s, bounds);
 }

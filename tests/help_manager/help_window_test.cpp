@@ -134,6 +134,40 @@ TEST(HelpLayout, ListsExamplesAndNotesKeepTheirShape) {
   EXPECT_GE(layout.height, layout.lines.back().y + layout.lines.back().height);
 }
 
+TEST(HelpLayout, HighlightsAndLinksKeepTheirLooksWithinALine) {
+  using os2::help::Ink;
+  using os2::help::TextLook;
+  os2::help::Panel panel;
+  os2::help::Link link{os2::help::LinkKind::Name, 0, "WindowList"};
+  panel.paragraphs = {{os2::help::ParagraphKind::Text, 0, 0,
+                       {{"plain ", 0, {}}, {"bold", 2, {}}, {"er then", 0, {}}, {" the link", 0, link}, {".", 0, {}}}}};
+  auto layout = os2::help::layout_panel(panel, 600);
+  ASSERT_EQ(layout.lines.size(), 2u);  // the empty title, then the text
+  const auto& line = layout.lines[1];
+  EXPECT_EQ(line.text, "plain bolder then the link.");
+  struct Expected {
+    std::string text;
+    TextLook look;
+    Ink ink;
+    bool underline;
+  } expected[] = {{"plain", TextLook::Body, Ink::Text, false},
+                  {"bold", TextLook::Bold, Ink::Text, false},
+                  {"er then", TextLook::Body, Ink::Text, false},
+                  {"the link", TextLook::Body, Ink::Link, true},
+                  {".", TextLook::Body, Ink::Text, false}};
+  ASSERT_EQ(line.segments.size(), std::size(expected));
+  for (size_t i = 0; i < line.segments.size(); ++i) {
+    const auto& got = line.segments[i];
+    EXPECT_EQ(got.text, expected[i].text) << i;
+    EXPECT_EQ(got.look, expected[i].look) << i;
+    EXPECT_EQ(got.ink, expected[i].ink) << i;
+    EXPECT_EQ(got.underline, expected[i].underline) << i;
+    if (i > 0) {
+      EXPECT_GT(got.x, line.segments[i - 1].x) << i;
+    }
+  }
+}
+
 TEST(HelpLayout, WrappedLinesFitTheWidth) {
   os2::help::Panel panel;
   panel.title = "T";

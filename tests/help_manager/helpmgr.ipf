@@ -6,7 +6,8 @@
 This program watches the corners of the screen and acts when the pointer
 rests in one of them. Each page of the settings notebook has its own help.
 :h2 res=1100.Buttons
-The buttons below the notebook act on the whole configuration.
+The buttons below the notebook act on the :hp2.whole:ehp2. configuration; see
+:link reftype=hd refid=windowlist.the window list:elink. for the pages.
 :ul.
 :li.Save writes the configuration to the profile beside the program.
 :li.Reload reads it back, dropping every change made since the last save.
