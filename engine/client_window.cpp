@@ -9,6 +9,7 @@
 #include "corner_config.h"
 #include "corner_dispatch.h"
 #include "engine_state.h"
+#include "notebook.h"
 #include "profile_io.h"
 #include "status_line.h"
 
@@ -20,12 +21,15 @@ static MRESULT ClientCreate(HWND hwnd) {
   // Before the load: loading writes the margin through the hook's pointer.
   StartHook(hwnd, &LeaveWatchTable, &CornerConfig.CornerMargin, &FloatTopWindows, &FloatBottomWindows,
             &SuspendFlag);
-  // The notebook's buttons and pages and the help instance are created here
-  // (they arrive with the settings notebook). Should that fail, the hook is
-  // released before the window's creation is refused, since the exit list
-  // that would release it is not registered yet.
+  // The exit list that would release the hook is not registered yet, so a
+  // refused creation releases it here.
+  if (CreateNotebookFrame(hwnd) == NULLHANDLE) {
+    StopHook();
+    return (MRESULT)TRUE;
+  }
+  CreateNotebookHelp(hwnd);
   LoadProfile(Hab);  // reports its own errors on the status line
-  // The notebook turns to its first page here.
+  ShowFirstPage(hwnd);
   return (MRESULT)FALSE;
 }
 
@@ -59,6 +63,12 @@ MRESULT EXPENTRY ClientWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_SIZE: return ClientSize(hwnd, mp2);
     case WM_MINMAXFRAME: return ClientMinMax(hwnd, mp1);
     case WM_ERASEBACKGROUND: return ClientErase(mp1, mp2);
+    case WM_COMMAND: return FrameCommand(hwnd, mp1, mp2);
+    case WM_CONTROL: return FrameControl(hwnd, mp1, mp2);
+    case WM_HELP: return FrameHelp(hwnd, mp1, mp2);
+    case WM_PAINT: return FramePaint(hwnd, mp1, mp2);
+    case WM_CHAR: return FrameChar(hwnd, mp1, mp2);
+    case WM_BUTTON1CLICK: return FrameButton1Click(hwnd, mp1, mp2);
     case WM_TIMER: return CornerTimer(hwnd, mp1);
     case UM_CORNER_EVENT: return CornerEvent(hwnd, mp1, mp2);
     case UM_SET_ZORDER:

@@ -6,6 +6,7 @@
 #include "corner_config.h"
 #include "engine_state.h"
 #include "hook_interface.h"
+#include "notebook.h"
 #include "profile_path.h"
 #include "status_line.h"
 
@@ -123,7 +124,8 @@ BOOL SaveGeometry(void) {
 void QuenvaleStop(void) {
   if (FrameWindow != NULLHANDLE) {
     StopHook();
-    // The help instance is destroyed here once the notebook brings it.
+    WinDestroyHelpInstance(HelpInstance);
+    HelpInstance = NULLHANDLE;
     SaveGeometry();
     WinDestroyWindow(FrameWindow);
     FrameWindow = NULLHANDLE;

@@ -1,0 +1,129 @@
+// The Options page: the delay and the corner margin shown from the
+// configuration, edited with the arrows and by typing, and written through
+// at once (the margin into the hook's shared variable).
+#include "frame_fixture.h"
+
+namespace frame_test {
+namespace {
+
+class Options : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    editor = AddProgram("Editor");
+    md->move_pointer(512, 384);
+    StartActive();
+    Alt('p');
+    page = Page(PAGE_OPTIONS);
+    ASSERT_NE(page, NULLHANDLE);
+  }
+  LONG Shown(ULONG id) const {
+    LONG value = -1;
+    WinSendDlgItemMsg(page, id, SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_DONOTUPDATE));
+    return value;
+  }
+  void FocusOn(ULONG id) {
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(page, id));
+    Pump();
+  }
+  // Empties the focused field and types the digits.
+  void TypeValue(const char* digits) {
+    Press(VK_END);
+    for (int i = 0; i < 6; i++) Press(VK_BACKSPACE);
+    for (const char* c = digits; *c; c++) Type((uint32_t)*c);
+  }
+  SHORT Margin() const { return *CornerConfig.CornerMargin; }
+
+  HWND page = NULLHANDLE;
+  WindowId editor = 0;
+};
+
+TEST_F(Options, WithoutAProfileThePageShowsTheStartingValues) {
+  EXPECT_EQ(Shown(ID_DELAY), 300);
+  EXPECT_EQ(Shown(ID_MARGIN), Margin());
+}
+
+TEST_F(Options, EachArrowPressMovesTheDelayByTen) {
+  struct Row {
+    USHORT key;
+    LONG expected;
+  };
+  for (const Row& row : {Row{VK_UP, 310}, Row{VK_DOWN, 290}}) {
+    SCOPED_TRACE(row.key);
+    CornerConfig.Delay = 300;
+    Alt('p');  // refreshed from the configuration
+    FocusOn(ID_DELAY);
+    Press(row.key);
+    EXPECT_EQ(Shown(ID_DELAY), row.expected);
+    EXPECT_EQ(CornerConfig.Delay, row.expected);
+  }
+}
+
+TEST_F(Options, ATypedDelayIsTheWaitOfTheNextPosition) {
+  FocusOn(ID_DELAY);
+  TypeValue("2500");
+  EXPECT_EQ(CornerConfig.Delay, 2500);
+  engine_test::SetList(&At(200).titles[0], {"Editor"});
+  MoveTo(0, 767);
+  Advance(2499);
+  EXPECT_TRUE(Activated().empty());
+  Advance(1);
+  EXPECT_EQ(Activated(), std::vector<WindowId>{editor});
+}
+
+TEST_F(Options, MarginChangesReachTheHookAtOnce) {
+  FocusOn(ID_MARGIN);
+  TypeValue("25");
+  EXPECT_EQ(Margin(), 25);
+  Press(VK_UP);
+  EXPECT_EQ(Margin(), 26) << "the margin moves by 1 per press";
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  EXPECT_EQ(Margin(), 24);
+}
+
+TEST_F(Options, TheMarginDoesNotWrapBelowZero) {
+  *CornerConfig.CornerMargin = 0;
+  Alt('p');
+  ASSERT_EQ(Shown(ID_MARGIN), 0);
+  FocusOn(ID_MARGIN);
+  Press(VK_DOWN);
+  EXPECT_EQ(Shown(ID_MARGIN), 0);
+  EXPECT_EQ(Margin(), 0);
+}
+
+TEST_F(Options, ReloadShowsTheReloadedValues) {
+  CornerConfig.Delay = 800;
+  *CornerConfig.CornerMargin = 7;
+  Alt('s');
+  FocusOn(ID_DELAY);
+  TypeValue("1500");
+  FocusOn(ID_MARGIN);
+  TypeValue("90");
+  ASSERT_EQ(CornerConfig.Delay, 1500);
+  Alt('r');
+  EXPECT_EQ(Shown(ID_DELAY), 800);
+  EXPECT_EQ(Shown(ID_MARGIN), 7);
+  EXPECT_EQ(Margin(), 7);
+}
+
+TEST_F(Options, EscapeLeavesThePageShown) {
+  FocusOn(ID_DELAY);
+  Press(VK_ESC);
+  EXPECT_TRUE(WinIsWindowVisible(page));
+  Alt('a');
+  WinSetFocus(HWND_DESKTOP, Page(PAGE_ABOUT));
+  Press(VK_ESC);
+  EXPECT_TRUE(WinIsWindowVisible(Page(PAGE_ABOUT)));
+}
+
+TEST_F(Options, TheDelayStaysWithinItsLimits) {
+  FocusOn(ID_DELAY);
+  TypeValue("10000");
+  Press(VK_UP);
+  EXPECT_LE(CornerConfig.Delay, 10000);
+  EXPECT_EQ(Shown(ID_DELAY), CornerConfig.Delay);
+}
+
+}  // namespace
+}  // namespace frame_test
