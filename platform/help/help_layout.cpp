@@ -106,6 +106,11 @@ class Layout {
  private:
   static int indent(int depth) { return depth * kIndentStep; }
 
+  // A line of one segment in plain ink.
+  LaidLine single(const std::string& text, TextLook look, int left, int height) const {
+    return {text, look, left, m_y, height, {{text, look, Ink::Text, false, 0}}};
+  }
+
   void item(const std::string& marker, const Paragraph& p) {
     int left = indent(p.depth > 0 ? p.depth - 1 : 0);
     marked(marker, p, left, std::max(kMarkerWidth, text_width(TextLook::Marker, marker) + 6));
@@ -114,7 +119,7 @@ class Layout {
   // A marker at `left`, the text hanging at left + gap.
   void marked(const std::string& marker, const Paragraph& p, int left, int gap) {
     int height = line_height_of(TextLook::Marker);
-    m_result.lines.push_back({marker, TextLook::Marker, left, m_y, height, {{marker, TextLook::Marker, Ink::Text, false, 0}}});
+    m_result.lines.push_back(single(marker, TextLook::Marker, left, height));
     fill(pieces_of(p.runs), TextLook::Body, left + gap);
   }
 
@@ -124,7 +129,7 @@ class Layout {
     while (start <= text.size()) {
       size_t end = std::min(text.find('\n', start), text.size());
       std::string line = text.substr(start, end - start);
-      m_result.lines.push_back({line, TextLook::Example, 0, m_y, height, {{line, TextLook::Example, Ink::Text, false, 0}}});
+      m_result.lines.push_back(single(line, TextLook::Example, 0, height));
       m_y += height;
       start = end + 1;
     }
@@ -156,7 +161,7 @@ class Layout {
     std::string blank = gap ? " " : "";
     line.text += blank + piece.text;
     Segment* last = line.segments.empty() ? nullptr : &line.segments.back();
-    if (last && last->look == piece.style.look && last->ink == piece.style.ink && last->underline == piece.style.underline) {
+    if (last && Style{last->look, last->ink, last->underline} == piece.style) {
       last->text += blank + piece.text;
       return;
     }

@@ -104,7 +104,8 @@ void paint(HWND view) {
   const gpi::Rgb background = gpi::rgb(0xFF, 0xFF, 0xFF);
   c.fill_rect(bounds, background);
   relayout(view, *s);
-  gpi::Canvas text_area = c.clipped_to({bounds.left, bounds.bottom + kMargin / 2, bounds.right, bounds.top - kMargin / 2});
+  gpi::Rect text_rect{bounds.left, bounds.bottom + kMargin / 2, bounds.right, bounds.top - kMargin / 2};
+  gpi::Canvas text_area = c.clipped_to(text_rect);
   int top = bounds.top - kMargin + s->scroll;
   for (const LaidLine& line : s->layout.lines) {
     gpi::Rect box{kMargin + line.x, top - line.y - line.height, bounds.right - kMargin - kBarWidth, top - line.y};

@@ -48,7 +48,8 @@ TEST_F(HelpTest, AssociationServesTheFrameAndEverythingBelowAndOwnedByIt) {
   instance = create_instance();
   EXPECT_EQ(WinQueryHelpInstance(client), 0u);
   ASSERT_TRUE(WinAssociateHelpInstance(instance, client));  // the client stands for its frame
-  HWND dialog = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "owned", 0, 0, 0, 10, 10, client, HWND_TOP, 5, nullptr, nullptr);
+  HWND dialog =
+      WinCreateWindow(HWND_DESKTOP, WC_FRAME, "owned", 0, 0, 0, 10, 10, client, HWND_TOP, 5, nullptr, nullptr);
   HWND stranger = make_frame("stranger");
   for (HWND hwnd : {frame, client, button(ID_SAVE), dialog}) EXPECT_EQ(WinQueryHelpInstance(hwnd), instance) << hwnd;
   EXPECT_EQ(WinQueryHelpInstance(stranger), 0u);
@@ -65,7 +66,8 @@ TEST_F(HelpTest, AssociationServesTheFrameAndEverythingBelowAndOwnedByIt) {
 TEST_F(HelpTest, DestroyTakesOnlyALiveInstanceAndClosesItsWindow) {
   make_app();
   associated_instance();
-  ASSERT_EQ(LONGFROMMR(WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(PANEL_BUTTONS), MPFROMSHORT(HM_RESOURCEID))), 0);
+  MRESULT shown = WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(PANEL_BUTTONS), MPFROMSHORT(HM_RESOURCEID));
+  ASSERT_EQ(LONGFROMMR(shown), 0);
   HWND help_frame = help_window();
   ASSERT_TRUE(WinIsWindow(hab, help_frame));
   EXPECT_TRUE(WinDestroyHelpInstance(instance));
@@ -194,7 +196,9 @@ TEST_F(HelpTest, AHelpTableInMemoryServesAsOneFromTheResources) {
 TEST_F(HelpTest, QueriesAndTheActiveWindowFollowTheInstancesMessages) {
   make_app();
   associated_instance();
-  auto query = [&](USHORT what) { return HWND(LONGFROMMR(WinSendMsg(instance, HM_QUERY, MPFROMSHORT(what), nullptr))); };
+  auto query = [&](USHORT what) {
+    return HWND(LONGFROMMR(WinSendMsg(instance, HM_QUERY, MPFROMSHORT(what), nullptr)));
+  };
   EXPECT_EQ(query(HMQW_INSTANCE), instance);
   EXPECT_EQ(query(HMQW_ACTIVEWINDOW), frame);  // the frame of the window it was associated with
   EXPECT_EQ(query(HMQW_COVERPAGE), 0u);

@@ -66,7 +66,8 @@ TEST_F(HelpTest, ADialogWithItsOwnEntryGetsItsOwnPanels) {
   ASSERT_TRUE(WinAssociateHelpInstance(instance, client));
   HWND dialog = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "dialog", WS_VISIBLE, 500, 40, 200, 100, client, HWND_TOP, 7,
                                 nullptr, nullptr);
-  HWND item = WinCreateWindow(dialog, WC_BUTTON, "Item", WS_VISIBLE, 5, 5, 60, 24, dialog, HWND_TOP, 5, nullptr, nullptr);
+  HWND item =
+      WinCreateWindow(dialog, WC_BUTTON, "Item", WS_VISIBLE, 5, 5, 60, 24, dialog, HWND_TOP, 5, nullptr, nullptr);
   focus(item);
   WinSendMsg(dialog, WM_HELP, nullptr, nullptr);
   EXPECT_EQ(shown_id(), ULONG{PANEL_LONG});
