@@ -43,3 +43,6 @@ void LoadObjectList(HWND page, ULONG id, const CONFIGBLOCK* objects);
 // Appends an item with its object handle; the index, or LIT_ERROR/
 // LIT_MEMERROR when the box refused it.
 LONG AppendObject(HWND listBox, PCSZ text, HOBJECT object);
+// Deletes the items from index first to the end: the undoing of appends
+// whose ObjectList could not be stored, so that the box goes on mirroring it.
+void RemoveItemsFrom(HWND listBox, LONG first);

@@ -32,12 +32,14 @@ void ObjectsAdd(HWND listBox) {
   PrepareFileDialog(&dialog);
   // The return code is not looked at: a cancelled dialog chooses no files.
   WinFileDlg(HWND_DESKTOP, listBox, &dialog);
+  LONG first = (SHORT)SHORT1FROMMR(WinSendMsg(listBox, LM_QUERYITEMCOUNT, 0, 0));
   for (ULONG i = 0; i < dialog.ulFQFCount; i++) {
     PCSZ file = ChosenFile(&dialog, i);
     if (file == NULL || file[0] == 0) continue;
     // A file the shell has no object for is still listed, with NULLHANDLE.
     AppendObject(listBox, file, WinQueryObject(file));
   }
-  StoreObjectList(listBox, ObjectsEntry());
+  // Without memory for the new list the old one stays, and so does the box.
+  if (!StoreObjectList(listBox, ObjectsEntry())) RemoveItemsFrom(listBox, first);
   if (dialog.papszFQFilename != NULL) WinFreeFileDlgList(dialog.papszFQFilename);
 }

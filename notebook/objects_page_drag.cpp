@@ -63,8 +63,10 @@ void ObjectsDrop(HWND listBox, PDRAGINFO info) {
     CHAR name[OBJECT_NAME_SIZE];
     HOBJECT object = DroppedObject(item, name);
     if (name[0] == 0) continue;
-    AppendObject(listBox, name, object);
-    StoreObjectList(listBox, ObjectsEntry());  // once per added item
+    LONG index = AppendObject(listBox, name, object);
+    if (index < 0) continue;
+    // Once per added item; an item whose list cannot be stored goes again.
+    if (!StoreObjectList(listBox, ObjectsEntry())) RemoveItemsFrom(listBox, index);
   }
   DrgFreeDraginfo(info);
 }

@@ -14,7 +14,7 @@ BOOL StoreObjectList(HWND listBox, PCONFIGBLOCK objects) {
   }
   // Built before the old list is freed, so a failed allocation keeps it.
   ULONG size = (ULONG)count * sizeof(HOBJECT);
-  PBYTE data = (PBYTE)malloc(size);
+  PBYTE data = (PBYTE)calloc(size, 1);
   if (data == NULL) return FALSE;
   for (SHORT i = 0; i < count; i++) {
     HOBJECT object = (HOBJECT)LONGFROMMR(WinSendMsg(listBox, LM_QUERYITEMHANDLE, MPFROMSHORT(i), 0));
@@ -31,6 +31,12 @@ LONG AppendObject(HWND listBox, PCSZ text, HOBJECT object) {
   if (index == LIT_ERROR || index == LIT_MEMERROR) return index;
   WinSendMsg(listBox, LM_SETITEMHANDLE, MPFROMSHORT(index), MPFROMLONG(object));
   return index;
+}
+
+void RemoveItemsFrom(HWND listBox, LONG first) {
+  if (first < 0) return;
+  SHORT count = (SHORT)SHORT1FROMMR(WinSendMsg(listBox, LM_QUERYITEMCOUNT, 0, 0));
+  for (LONG i = count - 1; i >= first; i--) WinSendMsg(listBox, LM_DELETEITEM, MPFROMSHORT(i), 0);
 }
 
 void LoadObjectList(HWND page, ULONG id, const CONFIGBLOCK* objects) {

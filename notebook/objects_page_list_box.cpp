@@ -1,5 +1,10 @@
 // The Objects page's object list box subclass: its commands (Add, Delete),
 // its keys (Insert, Delete, Shift+F11), drag and drop, and its pop-up menu.
+#include <string.h>
+
+#include <string>
+#include <vector>
+
 #include "engine_state.h"
 #include "list_box_routines.h"
 #include "notebook.h"
@@ -7,16 +12,48 @@
 
 static PFNWP OldObjectListBoxProc;
 
+// A deleted item, kept until its list is stored.
+typedef struct _DELETEDITEM {
+  SHORT index;
+  std::string text;
+  HOBJECT object;
+} DELETEDITEM;
+
+static DELETEDITEM TakeItem(HWND listBox, SHORT index) {
+  DELETEDITEM item{index, std::string(), 0};
+  SHORT length = (SHORT)SHORT1FROMMR(WinSendMsg(listBox, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(index), 0));
+  if (length > 0) {
+    item.text.assign((size_t)length + 1, '\0');
+    WinSendMsg(listBox, LM_QUERYITEMTEXT, MPFROM2SHORT(index, length + 1), (MPARAM)item.text.data());
+    item.text.resize(strnlen(item.text.c_str(), (size_t)length));
+  }
+  item.object = (HOBJECT)LONGFROMMR(WinSendMsg(listBox, LM_QUERYITEMHANDLE, MPFROMSHORT(index), 0));
+  WinSendMsg(listBox, LM_DELETEITEM, MPFROMSHORT(index), 0);
+  return item;
+}
+
+static void PutBack(HWND listBox, const std::vector<DELETEDITEM>& items) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    SHORT index = (SHORT)SHORT1FROMMR(
+        WinSendMsg(listBox, LM_INSERTITEM, MPFROMSHORT(it->index), (MPARAM)it->text.c_str()));
+    if (index < 0) continue;
+    WinSendMsg(listBox, LM_SETITEMHANDLE, MPFROMSHORT(index), MPFROMLONG(it->object));
+    WinSendMsg(listBox, LM_SELECTITEM, MPFROMSHORT(index), MPFROMSHORT(TRUE));
+  }
+}
+
 void ObjectsDelete(HWND listBox) {
   // Single selection: at most one item goes. The bound keeps a list box that
   // would go on answering with a selection from holding the page here.
+  std::vector<DELETEDITEM> deleted;
   SHORT count = (SHORT)SHORT1FROMMR(WinSendMsg(listBox, LM_QUERYITEMCOUNT, 0, 0));
   for (SHORT round = 0; round <= count; round++) {
     SHORT selected = (SHORT)SHORT1FROMMR(WinSendMsg(listBox, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
     if (selected == LIT_NONE) break;
-    WinSendMsg(listBox, LM_DELETEITEM, MPFROMSHORT(selected), 0);
+    deleted.push_back(TakeItem(listBox, selected));
   }
-  StoreObjectList(listBox, ObjectsEntry());
+  // Without memory for the new list the old one stays, and the box shows it.
+  if (!StoreObjectList(listBox, ObjectsEntry())) PutBack(listBox, deleted);
 }
 
 // The menu is loaded at the first request and kept: it belongs to the list
