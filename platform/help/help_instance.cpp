@@ -85,7 +85,7 @@ std::string HelpInstance::title_for(const Panel& panel) const {
 ULONG HelpInstance::show(const Panel* panel, HWND frame) {
   if (!panel) return fail(HMERR_PANEL_NOT_FOUND, frame);
   // The window may have gone with the program's other windows; make it anew.
-  if (!m_help_window || !WinIsWindow(0, m_help_window)) m_help_window = create_help_window();
+  if (!m_help_window || !WinIsWindow(0, m_help_window)) m_help_window = create_help_window(link_follower());
   if (!m_help_window) return fail(HMERR_PANEL_NOT_FOUND, frame);
   show_in_help_window(m_help_window, *panel, title_for(*panel));
   return 0;
@@ -93,6 +93,19 @@ ULONG HelpInstance::show(const Panel* panel, HWND frame) {
 
 bool HelpInstance::has_entry(HWND frame) const {
   return frame && m_tables.item(WinQueryWindowUShort(frame, QWS_ID)) != nullptr;
+}
+
+// The instance is looked up when the link is clicked, so a window that
+// outlives its instance follows nothing.
+LinkHandler HelpInstance::link_follower() const {
+  HWND hwnd = m_hwnd;
+  return [hwnd](const Link& link) {
+    InstancePtr instance = registry().find(hwnd);
+    if (!instance) return;
+    HWND frame = instance->active_frame();
+    if (link.kind == LinkKind::Number) instance->display_number(link.number, frame);
+    if (link.kind == LinkKind::Name) instance->show(instance->find_panel(std::string_view(link.name)), frame);
+  };
 }
 
 // The focus window's id, or its parents' up to the frame, in the subtable;

@@ -4,6 +4,7 @@
 // maps instance windows and associated frames to instances.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,7 @@ class HelpInstance {
   const Panel* find_panel(uint16_t number) const;
   const Panel* find_panel(std::string_view name) const;
   ULONG show(const Panel* panel, HWND frame);
+  std::function<void(const Link&)> link_follower() const;
   ULONG fail(ULONG error, HWND frame) const;
   std::string title_for(const Panel& panel) const;
 

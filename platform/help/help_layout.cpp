@@ -27,6 +27,7 @@ struct Piece {
   std::string text;
   Style style;
   bool space_before = false;
+  Link link;
 };
 
 // :hpN. levels: 1 and 9 in the accent colour (the fonts have no italic),
@@ -56,7 +57,7 @@ std::vector<Piece> pieces_of(const std::vector<Run>& runs) {
     std::string word;
     auto flush = [&] {
       if (word.empty()) return;
-      pieces.push_back({std::move(word), style, space && !pieces.empty()});
+      pieces.push_back({std::move(word), style, space && !pieces.empty(), run.link});
       word.clear();
       space = false;
     };
@@ -71,13 +72,6 @@ std::vector<Piece> pieces_of(const std::vector<Run>& runs) {
     flush();
   }
   return pieces;
-}
-
-int text_width(TextLook look, std::string_view text) {
-  auto font = gpi::open_font_by_name(font_of(look));
-  if (!font || text.empty()) return 0;
-  gpi::Rect box{0, 0, 1 << 20, font->metrics().line_height};
-  return gpi::draw_text_box(nullptr, *font, text, box, 0, 0, DT_QUERYEXTENT).extent.width();
 }
 
 class Layout {
@@ -161,11 +155,11 @@ class Layout {
     std::string blank = gap ? " " : "";
     line.text += blank + piece.text;
     Segment* last = line.segments.empty() ? nullptr : &line.segments.back();
-    if (last && Style{last->look, last->ink, last->underline} == piece.style) {
+    if (last && Style{last->look, last->ink, last->underline} == piece.style && last->link == piece.link) {
       last->text += blank + piece.text;
       return;
     }
-    line.segments.push_back({piece.text, piece.style.look, piece.style.ink, piece.style.underline, x + gap});
+    line.segments.push_back({piece.text, piece.style.look, piece.style.ink, piece.style.underline, x + gap, piece.link});
   }
 
   void emit(LaidLine& line, int height) {
@@ -192,6 +186,13 @@ const char* font_of(TextLook look) {
     case TextLook::Body: break;
   }
   return "10.Helv";
+}
+
+int text_width(TextLook look, std::string_view text) {
+  auto font = gpi::open_font_by_name(font_of(look));
+  if (!font || text.empty()) return 0;
+  gpi::Rect box{0, 0, 1 << 20, font->metrics().line_height};
+  return gpi::draw_text_box(nullptr, *font, text, box, 0, 0, DT_QUERYEXTENT).extent.width();
 }
 
 int line_height_of(TextLook look) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "help/help_document.h"
@@ -22,6 +23,7 @@ struct Segment {
   Ink ink = Ink::Text;
   bool underline = false;
   int x = 0;  // from the line's left edge
+  Link link;  // where a click on the words leads, if anywhere
 };
 
 struct LaidLine {
@@ -41,6 +43,7 @@ struct PanelLayout {
 // The font (as a PP_FONTNAMESIZE string) each look is drawn in.
 const char* font_of(TextLook look);
 int line_height_of(TextLook look);
+int text_width(TextLook look, std::string_view text);
 
 PanelLayout layout_panel(const Panel& panel, int width);
 

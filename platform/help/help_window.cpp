@@ -26,6 +26,7 @@ struct ViewState {
   int layout_width = -1;
   int scroll = 0;              // pixels of text scrolled off the top
   bool placed = false;         // the window got its first place on the screen
+  LinkHandler follow;          // shows the panel a clicked link names
 };
 
 pm::controls::StateTable<ViewState>& states() {
@@ -115,6 +116,39 @@ void paint(HWND view) {
   paint_scroll_mark(c, view, *s, bounds);
 }
 
+// Calls `visit` with each segment in sight and the rectangle it covers.
+template <typename Visit>
+void for_each_visible_segment(HWND view, const ViewState& s, Visit&& visit) {
+  RECTL r = view_rect(view);
+  int top = static_cast<int>(r.yTop) - kMargin + s.scroll;
+  for (const LaidLine& line : s.layout.lines) {
+    int bottom = top - line.y - line.height;
+    if (bottom >= r.yTop - kMargin / 2 || top - line.y <= r.yBottom + kMargin / 2) continue;
+    for (const Segment& segment : line.segments) {
+      int left = kMargin + line.x + segment.x;
+      visit(segment, gpi::Rect{left, bottom, left + text_width(segment.look, segment.text), top - line.y});
+    }
+  }
+}
+
+std::optional<Link> link_at(HWND view, const ViewState& s, gpi::Point p) {
+  std::optional<Link> found;
+  for_each_visible_segment(view, s, [&](const Segment& segment, const gpi::Rect& box) {
+    if (!found && segment.link.kind != LinkKind::None && box.contains(p)) found = segment.link;
+  });
+  return found;
+}
+
+MRESULT clicked(HWND view, MPARAM mp1) {
+  auto s = states().find(view);
+  if (!s) return MRFROMLONG(FALSE);
+  auto link = link_at(view, *s, {SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)});
+  if (!link || !s->follow) return MRFROMLONG(FALSE);
+  LinkHandler follow = s->follow;  // following it lays the text out anew
+  follow(*link);
+  return MRFROMLONG(TRUE);
+}
+
 void scroll_to(HWND view, int scroll) {
   auto s = states().find(view);
   if (!s) return;
@@ -168,6 +202,7 @@ MRESULT EXPENTRY view_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     // Closing only hides: the help instance owns the window.
     case WM_CLOSE: hide_help_window(WinQueryWindow(hwnd, QW_PARENT)); return nullptr;
     case WM_BUTTON1DOWN: WinSetFocus(HWND_DESKTOP, hwnd); return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_BUTTON1CLICK: return clicked(hwnd, mp1);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
@@ -197,12 +232,14 @@ void place(HWND frame) {
 
 }  // namespace
 
-HWND create_help_window() {
+HWND create_help_window(LinkHandler follow) {
   (void)g_view_registered;
   ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON;
   HWND view = 0;
   HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kViewClass, "", 0, 0, 0, &view);
-  if (frame) g_frame_proc = WinSubclassWindow(frame, help_frame_proc);
+  if (!frame) return 0;
+  g_frame_proc = WinSubclassWindow(frame, help_frame_proc);
+  if (auto s = states().find(view)) s->follow = std::move(follow);
   return frame;
 }
 
@@ -241,6 +278,18 @@ std::optional<HelpViewState> help_view_state(HWND frame) {
   if (!s) return std::nullopt;
   relayout(view, *s);
   return HelpViewState{s->scroll, max_scroll(view, *s), s->layout_width, s->layout.lines.size()};
+}
+
+std::optional<POINTL> link_point(HWND frame, std::string_view text) {
+  HWND view = view_of(frame);
+  auto s = states().find(view);
+  if (!s) return std::nullopt;
+  std::optional<POINTL> found;
+  for_each_visible_segment(view, *s, [&](const Segment& segment, const gpi::Rect& box) {
+    if (!found && segment.link.kind != LinkKind::None && segment.text == text)
+      found = POINTL{(box.left + box.right) / 2, (box.bottom + box.top) / 2};
+  });
+  return found;
 }
 
 }  // namespace os2::help

@@ -4,6 +4,7 @@
 // help instance destroys it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,11 @@
 
 namespace os2::help {
 
+// What a click on a link asks for: the panel it names.
+using LinkHandler = std::function<void(const Link&)>;
+
 // A hidden help window; returns its frame.
-HWND create_help_window();
+HWND create_help_window(LinkHandler follow);
 
 // Shows the panel under the frame title given and brings the window to the
 // top; the focus stays where it is.
@@ -32,5 +36,8 @@ struct HelpViewState {
   size_t line_count = 0;
 };
 std::optional<HelpViewState> help_view_state(HWND frame);
+// The middle of the first link whose words are `text`, in the text view's
+// window coordinates, while it is in sight; for tests.
+std::optional<POINTL> link_point(HWND frame, std::string_view text);
 
 }  // namespace os2::help

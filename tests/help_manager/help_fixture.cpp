@@ -102,8 +102,12 @@ void HelpTest::vkey(USHORT virtual_key, USHORT extra_flags) {
 void HelpTest::click(HWND hwnd) {
   RECTL r;
   WinQueryWindowRect(hwnd, &r);
-  WinMapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&r), 2);
-  desk().move_pointer((r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2);
+  click(hwnd, {(r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2});
+}
+
+void HelpTest::click(HWND hwnd, POINTL at) {
+  WinMapWindowPoints(hwnd, HWND_DESKTOP, &at, 1);
+  desk().move_pointer(at.x, at.y);
   pmtest::pump(hab);
   desk().press_button(os2::desktop::kButton1);
   pmtest::pump(hab);

@@ -45,8 +45,10 @@ class HelpTest : public pmtest::PmTest {
   HWND help_window() const { return LONGFROMMR(WinSendMsg(instance, HM_QUERY, MPFROMSHORT(HMQW_COVERPAGE), nullptr)); }
   // A key typed at the focus window (down), then everything it caused.
   void vkey(USHORT virtual_key, USHORT extra_flags = 0);
-  // A click of mouse button 1 at the middle of the window.
+  // A click of mouse button 1 at the middle of the window, or at a point
+  // in its window coordinates.
   void click(HWND hwnd);
+  void click(HWND hwnd, POINTL at);
 
   HWND frame = 0;
   HWND client = 0;

@@ -94,6 +94,20 @@ TEST_F(HelpWindowTest, KeysScrollWithinTheText) {
   }
 }
 
+TEST_F(HelpWindowTest, ClickingALinkShowsThePanelItNames) {
+  show(PANEL_BUTTONS);
+  HWND view = WinWindowFromID(help_frame, FID_CLIENT);
+  auto at = os2::help::link_point(help_frame, "the window list");
+  ASSERT_TRUE(at.has_value());
+  click(view, {at->x, at->y + 40});  // beside the link: nothing happens
+  EXPECT_EQ(shown_id(), ULONG{PANEL_BUTTONS});
+  click(view, *at);
+  auto shown = os2::help::shown_panel(instance);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->name, "WindowList");
+  EXPECT_EQ(title(), "Help Test - Window List");
+}
+
 TEST_F(HelpWindowTest, AShortPanelDoesNotScroll) {
   show(PANEL_GENERAL);
   EXPECT_EQ(help_view_state(help_frame)->max_scroll, 0);
