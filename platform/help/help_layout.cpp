@@ -159,7 +159,8 @@ class Layout {
       last->text += blank + piece.text;
       return;
     }
-    line.segments.push_back({piece.text, piece.style.look, piece.style.ink, piece.style.underline, x + gap, piece.link});
+    const Style& style = piece.style;
+    line.segments.push_back({piece.text, style.look, style.ink, style.underline, x + gap, piece.link});
   }
 
   void emit(LaidLine& line, int height) {
