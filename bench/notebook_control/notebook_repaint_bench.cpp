@@ -5,6 +5,8 @@
 // repaint.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "desktop/memory_desktop.h"
 #include "os2.h"
 
@@ -58,6 +60,8 @@ struct SettingsWindow {
     WinSendMsg(notebook, BKM_SETPAGEWINDOWHWND, MPFROMLONG(first), MPFROMHWND(page));
     WinSendMsg(notebook, BKM_TURNTOPAGE, MPFROMLONG(first), nullptr);
     WinUpdateWindow(frame);
+    // NOTEBOOK_BENCH_PNG=path shows what is measured.
+    if (const char* png = std::getenv("NOTEBOOK_BENCH_PNG")) os2::desktop::memory_desktop()->write_screen_image(png);
   }
   ~SettingsWindow() {
     WinDestroyWindow(frame);
