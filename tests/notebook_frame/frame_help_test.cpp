@@ -8,7 +8,7 @@
 namespace frame_test {
 namespace {
 
-class Help : public FrameTest {
+class FrameHelpTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
@@ -35,7 +35,7 @@ HWND FirstEntryField(HWND parent) {
   return NULLHANDLE;
 }
 
-TEST_F(Help, TheHelpButtonShowsThePanelOfThePreviousFocus) {
+TEST_F(FrameHelpTest, TheHelpButtonShowsThePanelOfThePreviousFocus) {
   struct Row {
     const char* where;
     std::function<HWND()> focus;
@@ -62,20 +62,20 @@ TEST_F(Help, TheHelpButtonShowsThePanelOfThePreviousFocus) {
   }
 }
 
-TEST_F(Help, F1InAPageShowsThatPagesPanel) {
+TEST_F(FrameHelpTest, F1InAPageShowsThatPagesPanel) {
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(Page(PAGE_OPTIONS), ID_MARGIN));
   Press(VK_F1);
   EXPECT_EQ(ShownName(), "Options");
 }
 
-TEST_F(Help, TheNotebookAsksForAPagesHelpByItsId) {
+TEST_F(FrameHelpTest, TheNotebookAsksForAPagesHelpByItsId) {
   WinSendMsg(ClientWindow, WM_CONTROL, MPFROM2SHORT(ID_NOTEBOOK, BKN_HELP),
              MPFROMLONG(PageTable[PAGE_ABOUT].pageId));
   Pump();
   EXPECT_EQ(ShownName(), "About");
 }
 
-TEST_F(Help, TheMainPanelAndThePagePanelsAreInTheLibrary) {
+TEST_F(FrameHelpTest, TheMainPanelAndThePagePanelsAreInTheLibrary) {
   for (const char* name : {"WindowList", "Objects", "Options", "About"}) {
     WinSendMsg(HelpInstance, HM_DISPLAY_HELP, MPFROMP(name), MPFROMSHORT(HM_PANELNAME));
     Pump();

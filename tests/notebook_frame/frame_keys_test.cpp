@@ -6,9 +6,9 @@
 namespace frame_test {
 namespace {
 
-using Keys = FrameTest;
+using FrameKeys = FrameTest;
 
-TEST_F(Keys, TabAndBacktabWalkTheFiveChildren) {
+TEST_F(FrameKeys, TabAndBacktabWalkTheFiveChildren) {
   StartActive();
   Press(VK_UP, os2::desktop::kAlt);
   ASSERT_EQ(Focus(), Notebook());
@@ -25,7 +25,7 @@ TEST_F(Keys, TabAndBacktabWalkTheFiveChildren) {
 }
 
 // The four buttons form one group; the arrows move within it.
-TEST_F(Keys, ArrowsMoveWithinTheButtonGroup) {
+TEST_F(FrameKeys, ArrowsMoveWithinTheButtonGroup) {
   StartActive();
   struct Row {
     ULONG from;
@@ -43,7 +43,7 @@ TEST_F(Keys, ArrowsMoveWithinTheButtonGroup) {
   }
 }
 
-TEST_F(Keys, AltUpAndAltDownJumpToTheNotebookAndSave) {
+TEST_F(FrameKeys, AltUpAndAltDownJumpToTheNotebookAndSave) {
   StartActive();
   Press(VK_DOWN, os2::desktop::kAlt);
   EXPECT_EQ(Focus(), Child(ID_SAVE));
@@ -51,7 +51,7 @@ TEST_F(Keys, AltUpAndAltDownJumpToTheNotebookAndSave) {
   EXPECT_EQ(Focus(), Notebook());
 }
 
-TEST_F(Keys, ALetterOnAButtonClicksTheButtonWithThatMnemonic) {
+TEST_F(FrameKeys, ALetterOnAButtonClicksTheButtonWithThatMnemonic) {
   StartActive();
   WinSetFocus(HWND_DESKTOP, Child(ID_HELP));
   CornerConfig.Delay = 4321;

@@ -8,7 +8,7 @@
 namespace frame_test {
 namespace {
 
-class NoHelp : public FrameTest {
+class FrameWithoutHelp : public FrameTest {
  protected:
   void SetUp() override {
     // The library is looked up beside the program and along HELP.
@@ -17,7 +17,7 @@ class NoHelp : public FrameTest {
   }
 };
 
-TEST_F(NoHelp, TheFirstMessageSaysHelpIsDisabledAndTheNextIsNumberTwo) {
+TEST_F(FrameWithoutHelp, TheFirstMessageSaysHelpIsDisabledAndTheNextIsNumberTwo) {
   StartActive();
   EXPECT_FALSE(HelpEnabled);
   EXPECT_STREQ(StatusText, "1. Cannot find QUENVALE.HLP, help disabled.");
@@ -26,7 +26,7 @@ TEST_F(NoHelp, TheFirstMessageSaysHelpIsDisabledAndTheNextIsNumberTwo) {
   EXPECT_STREQ(StatusText, "2. Next");
 }
 
-TEST_F(NoHelp, HelpRequestsShowNothing) {
+TEST_F(FrameWithoutHelp, HelpRequestsShowNothing) {
   StartActive();
   Alt('p');
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(Page(PAGE_OPTIONS), ID_DELAY));

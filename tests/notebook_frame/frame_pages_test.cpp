@@ -6,13 +6,13 @@
 namespace frame_test {
 namespace {
 
-using Pages = FrameTest;
+using FramePages = FrameTest;
 
 ULONG TopPageId(HWND notebook) {
   return LONGFROMMR(WinSendMsg(notebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, 0)));
 }
 
-TEST_F(Pages, ChildrenStandWithTheirStylesInTheirDialogOrder) {
+TEST_F(FramePages, ChildrenStandWithTheirStylesInTheirDialogOrder) {
   Start();
   struct Row {
     ULONG id;
@@ -36,7 +36,7 @@ TEST_F(Pages, ChildrenStandWithTheirStylesInTheirDialogOrder) {
   EXPECT_EQ(item, Notebook()) << "the walk closes";
 }
 
-TEST_F(Pages, ButtonsStandInARowWithFivePixelGaps) {
+TEST_F(FramePages, ButtonsStandInARowWithFivePixelGaps) {
   Start();
   LONG x = 5;
   int size = SIZE_SAVE;
@@ -52,7 +52,7 @@ TEST_F(Pages, ButtonsStandInARowWithFivePixelGaps) {
   EXPECT_EQ(StatusRect.xLeft, x) << "the status line starts 5 pixels right of Help";
 }
 
-TEST_F(Pages, FirstStartLoadsOnlyTheWindowListPage) {
+TEST_F(FramePages, FirstStartLoadsOnlyTheWindowListPage) {
   Start();
   ASSERT_NE(Page(PAGE_WINDOWLIST), NULLHANDLE);
   EXPECT_EQ(WinQueryWindow(Page(PAGE_WINDOWLIST), QW_PARENT), Notebook());
@@ -63,7 +63,7 @@ TEST_F(Pages, FirstStartLoadsOnlyTheWindowListPage) {
     EXPECT_EQ(PVOIDFROMMR(WinSendMsg(Notebook(), BKM_QUERYPAGEDATA, MPFROMLONG(entry.pageId), 0)), &entry);
 }
 
-TEST_F(Pages, APageLoadsOnFirstChoiceAndIsRefreshedAfterwards) {
+TEST_F(FramePages, APageLoadsOnFirstChoiceAndIsRefreshedAfterwards) {
   StartActive();
   WatchRefresh(Page(PAGE_WINDOWLIST));
   Alt('p');
@@ -88,7 +88,7 @@ TEST_F(Pages, APageLoadsOnFirstChoiceAndIsRefreshedAfterwards) {
 }
 
 // Every page loaded first; then focus on Save before each key.
-TEST_F(Pages, PageKeysTurnThePageAndOnlyAboutLeavesTheFocus) {
+TEST_F(FramePages, PageKeysTurnThePageAndOnlyAboutLeavesTheFocus) {
   StartActive();
   for (char key : {'o', 'p', 'a'}) Alt(key);
   struct Row {
@@ -108,7 +108,7 @@ TEST_F(Pages, PageKeysTurnThePageAndOnlyAboutLeavesTheFocus) {
   }
 }
 
-TEST_F(Pages, ReloadAndClearRefreshTheLoadedPagesAmongTheFirstThree) {
+TEST_F(FramePages, ReloadAndClearRefreshTheLoadedPagesAmongTheFirstThree) {
   StartActive();
   Alt('s');  // a profile to reload from
   Alt('p');
@@ -122,7 +122,7 @@ TEST_F(Pages, ReloadAndClearRefreshTheLoadedPagesAmongTheFirstThree) {
   EXPECT_EQ(TakeRefreshed(), expected) << "Clear";
 }
 
-TEST_F(Pages, SaveReloadAndClearActOnTheWholeConfiguration) {
+TEST_F(FramePages, SaveReloadAndClearActOnTheWholeConfiguration) {
   StartActive();
   CornerConfig.Delay = 1234;
   engine_test::SetList(&At(200).titles[0x10], {"Editor"});
@@ -144,7 +144,7 @@ TEST_F(Pages, SaveReloadAndClearActOnTheWholeConfiguration) {
   EXPECT_NE(At(200).titles[0x10].data, nullptr);
 }
 
-TEST_F(Pages, ClickingAButtonActsLikeItsKey) {
+TEST_F(FramePages, ClickingAButtonActsLikeItsKey) {
   StartActive();
   CornerConfig.Delay = 777;
   Click(Child(ID_SAVE));

@@ -11,7 +11,7 @@
 namespace frame_test {
 namespace {
 
-using Render = FrameTest;
+using FrameRender = FrameTest;
 
 RECTL ScreenRect(HWND hwnd) {
   RECTL r;
@@ -50,7 +50,7 @@ void ExpectChildrenPainted(const os2::gpi::PixelBuffer& image, HWND page) {
   }
 }
 
-TEST_F(Render, EveryPageShowsItsControls) {
+TEST_F(FrameRender, EveryPageShowsItsControls) {
   StartActive();
   StatusMessage("%d. A status message: %s", "red on the field colour");
   const char* dir = std::getenv("QV_FRAME_PNG_DIR");

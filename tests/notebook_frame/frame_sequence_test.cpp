@@ -13,7 +13,7 @@ using pmtest::kMp1;
 using pmtest::kMp2;
 using pmtest::kSent;
 
-class Sequence : public FrameTest {
+class FrameSequence : public FrameTest {
  protected:
   void TearDown() override {
     pmtest::MessageLog::instance().stop();
@@ -39,7 +39,7 @@ MRESULT EXPENTRY PlainClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-TEST_F(Sequence, CreatingTheFrameSetsUpTheNotebookAndItsFourPages) {
+TEST_F(FrameSequence, CreatingTheFrameSetsUpTheNotebookAndItsFourPages) {
   Start();
   WinRegisterClass(Hab, "FrameSequenceClient", PlainClient, 0, 0);
   ULONG flags = FCF_TITLEBAR;
@@ -70,7 +70,7 @@ TEST_F(Sequence, CreatingTheFrameSetsUpTheNotebookAndItsFourPages) {
   WinDestroyWindow(frame);
 }
 
-TEST_F(Sequence, AFirstSelectionLoadsThePageAndALaterOneRefreshesIt) {
+TEST_F(FrameSequence, AFirstSelectionLoadsThePageAndALaterOneRefreshesIt) {
   StartActive();
   Log().start();
   Log().name(Notebook(), "notebook");

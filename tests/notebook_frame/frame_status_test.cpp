@@ -9,7 +9,7 @@
 namespace frame_test {
 namespace {
 
-using Status = FrameTest;
+using StatusLine = FrameTest;
 
 // StatusRect on the screen: left, bottom inclusive; right, top exclusive.
 RECTL OnScreen(const RECTL& r) {
@@ -31,7 +31,7 @@ bool Reddish(os2::gpi::Rgb c) {
   return os2::gpi::red(c) > 150 && os2::gpi::green(c) < 110 && os2::gpi::blue(c) < 110;
 }
 
-TEST_F(Status, AMessageIsPaintedInRedOnTheFieldBackground) {
+TEST_F(StatusLine, AMessageIsPaintedInRedOnTheFieldBackground) {
   StartActive();
   const auto field = *os2::gpi::color_from_index(SYSCLR_FIELDBACKGROUND);
   auto is_field = [&](os2::gpi::Rgb c) { return c == field; };
@@ -52,7 +52,7 @@ TEST_F(Status, AMessageIsPaintedInRedOnTheFieldBackground) {
   EXPECT_STREQ(StatusText, "1. Something to read: here.");
 }
 
-TEST_F(Status, OnlyAClickStrictlyInsideClearsTheLine) {
+TEST_F(StatusLine, OnlyAClickStrictlyInsideClearsTheLine) {
   StartActive();
   const RECTL r = StatusRect;
   const LONG midX = (r.xLeft + 60), midY = (r.yBottom + r.yTop) / 2;
@@ -79,7 +79,7 @@ TEST_F(Status, OnlyAClickStrictlyInsideClearsTheLine) {
   }
 }
 
-TEST_F(Status, ARightEdgeClickIsJudgedByTheMessageItself) {
+TEST_F(StatusLine, ARightEdgeClickIsJudgedByTheMessageItself) {
   StartActive();
   StatusMessage("%d. Right%s", "");
   // The client is narrower than the line's right edge at 500, so the

@@ -6,7 +6,7 @@
 namespace frame_test {
 namespace {
 
-class Options : public FrameTest {
+class OptionsPage : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
@@ -38,12 +38,12 @@ class Options : public FrameTest {
   WindowId editor = 0;
 };
 
-TEST_F(Options, WithoutAProfileThePageShowsTheStartingValues) {
+TEST_F(OptionsPage, WithoutAProfileThePageShowsTheStartingValues) {
   EXPECT_EQ(Shown(ID_DELAY), 300);
   EXPECT_EQ(Shown(ID_MARGIN), Margin());
 }
 
-TEST_F(Options, EachArrowPressMovesTheDelayByTen) {
+TEST_F(OptionsPage, EachArrowPressMovesTheDelayByTen) {
   struct Row {
     USHORT key;
     LONG expected;
@@ -59,7 +59,7 @@ TEST_F(Options, EachArrowPressMovesTheDelayByTen) {
   }
 }
 
-TEST_F(Options, ATypedDelayIsTheWaitOfTheNextPosition) {
+TEST_F(OptionsPage, ATypedDelayIsTheWaitOfTheNextPosition) {
   FocusOn(ID_DELAY);
   TypeValue("2500");
   EXPECT_EQ(CornerConfig.Delay, 2500);
@@ -71,7 +71,7 @@ TEST_F(Options, ATypedDelayIsTheWaitOfTheNextPosition) {
   EXPECT_EQ(Activated(), std::vector<WindowId>{editor});
 }
 
-TEST_F(Options, MarginChangesReachTheHookAtOnce) {
+TEST_F(OptionsPage, MarginChangesReachTheHookAtOnce) {
   FocusOn(ID_MARGIN);
   TypeValue("25");
   EXPECT_EQ(Margin(), 25);
@@ -82,7 +82,7 @@ TEST_F(Options, MarginChangesReachTheHookAtOnce) {
   EXPECT_EQ(Margin(), 24);
 }
 
-TEST_F(Options, TheMarginDoesNotWrapBelowZero) {
+TEST_F(OptionsPage, TheMarginDoesNotWrapBelowZero) {
   *CornerConfig.CornerMargin = 0;
   Alt('p');
   ASSERT_EQ(Shown(ID_MARGIN), 0);
@@ -92,7 +92,7 @@ TEST_F(Options, TheMarginDoesNotWrapBelowZero) {
   EXPECT_EQ(Margin(), 0);
 }
 
-TEST_F(Options, ReloadShowsTheReloadedValues) {
+TEST_F(OptionsPage, ReloadShowsTheReloadedValues) {
   CornerConfig.Delay = 800;
   *CornerConfig.CornerMargin = 7;
   Alt('s');
@@ -107,7 +107,7 @@ TEST_F(Options, ReloadShowsTheReloadedValues) {
   EXPECT_EQ(Margin(), 7);
 }
 
-TEST_F(Options, EscapeLeavesThePageShown) {
+TEST_F(OptionsPage, EscapeLeavesThePageShown) {
   FocusOn(ID_DELAY);
   Press(VK_ESC);
   EXPECT_TRUE(WinIsWindowVisible(page));
@@ -117,7 +117,7 @@ TEST_F(Options, EscapeLeavesThePageShown) {
   EXPECT_TRUE(WinIsWindowVisible(Page(PAGE_ABOUT)));
 }
 
-TEST_F(Options, TheDelayStaysWithinItsLimits) {
+TEST_F(OptionsPage, TheDelayStaysWithinItsLimits) {
   FocusOn(ID_DELAY);
   TypeValue("10000");
   Press(VK_UP);
