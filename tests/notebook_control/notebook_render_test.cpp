@@ -92,6 +92,23 @@ TEST_F(NotebookRenderTest, SettingsNotebookDrawsTabsStatusAndPage) {
   EXPECT_GT(dark_pixels(screen, check_rect), 30) << "the page's check box";
 }
 
+TEST_F(NotebookRenderTest, StatusTextOnlyForPagesThatShowIt) {
+  lay_out_as_settings_window();
+  ULONG with = add_pages(1)[0];
+  ULONG without = add_pages(1, BKA_MAJOR | BKA_AUTOPAGESIZE)[0];
+  RECTL status = on_screen(notebook, os2::pm::controls::notebook_layout_of(notebook).status);
+  const struct {
+    ULONG page;
+    bool shown;
+  } rows[] = {{without, false}, {with, true}, {without, false}};
+  for (const auto& r : rows) {
+    ASSERT_TRUE(turn(r.page));
+    pmtest::pump(hab);
+    WinUpdateWindow(frame);
+    EXPECT_EQ(dark_pixels(desk().screen_image(), status) > 30, r.shown) << "page " << r.page;
+  }
+}
+
 TEST_F(NotebookRenderTest, NoDrawingWhileUpdatesAreOff) {
   lay_out_as_settings_window();
   std::vector<ULONG> ids = add_pages(2);
