@@ -160,6 +160,15 @@ void tell_deleted(HWND hwnd, const std::vector<NotebookPage>& gone) {
   }
 }
 
+std::vector<NotebookPage> erase_pages(NotebookState& s, ULONG id, USHORT how) {
+  switch (how) {
+    case BKA_ALL: return s.pages.erase_all();
+    case BKA_TAB: return s.pages.erase_tab(id);
+    case BKA_SINGLE: return s.pages.erase_single(id);
+    default: return {};
+  }
+}
+
 MRESULT delete_pages(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   StatePtr s = state_of(hwnd);
   if (!s) return MRFROMLONG(FALSE);
@@ -167,23 +176,17 @@ MRESULT delete_pages(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   USHORT how = SHORT1FROMMP(mp2);
   // Where the removed run began: the page after it takes that place.
   size_t at = how == BKA_ALL ? 0 : s->pages.index_of(id).value_or(0);
-  std::vector<NotebookPage> gone = how == BKA_ALL      ? s->pages.erase_all()
-                                   : how == BKA_TAB    ? s->pages.erase_tab(id)
-                                   : how == BKA_SINGLE ? s->pages.erase_single(id)
-                                                       : std::vector<NotebookPage>{};
+  std::vector<NotebookPage> gone = erase_pages(*s, id, how);
   if (gone.empty()) return MRFROMLONG(how == BKA_ALL);
   bool top_gone = std::any_of(gone.begin(), gone.end(), [&](const NotebookPage& p) { return p.id == s->top; });
-  if (top_gone) {
-    for (const NotebookPage& p : gone) hide_page_window(hwnd, p.window);
-    s->top = 0;
-  }
+  if (top_gone) s->top = 0;
+  for (const NotebookPage& p : gone) hide_page_window(hwnd, p.window);
   WinInvalidateRect(hwnd, nullptr, FALSE);
   tell_deleted(hwnd, gone);
-  if (!top_gone || s->pages.empty()) return MRFROMLONG(TRUE);
-  // The page that followed the deleted ones comes to the top (else the last one).
+  // The page that followed the deleted ones comes to the top (else the last
+  // one), unless the owner has turned to one while hearing of the deletion.
   const auto& pages = s->pages.pages();
-  size_t next = std::min(at, pages.size() - 1);
-  turn_to(hwnd, pages[next].id);
+  if (top_gone && !s->top && !pages.empty()) turn_to(hwnd, pages[std::min(at, pages.size() - 1)].id);
   return MRFROMLONG(TRUE);
 }
 
