@@ -41,29 +41,41 @@ from one button to the next.
 :h2 name=WindowList.Window List
 On this page you choose the programs that Quenvale switches to.
 :ol.
-:li.Choose a place with the buttons around the small screen, and the mouse
-buttons and keys that must be held (none, if the place should act on its
-own).
-:li.Select the programs in the list of running programs. A program is found
-by its title in the Window List of the system.
-:li.Or type a part of a title into the field and click Add: every program
-whose title contains that text is switched to.
+:li.Choose a place with the small buttons in the :hp2.Screen:ehp2. box: the
+corners and the middle of each edge. Then tick the mouse buttons and the
+keys (Alt, Ctrl, Shift) that must be held when the pointer arrives; tick
+none if the place should act on its own.
+:li.Select the programs in the :hp2.Window List:ehp2.. It shows the
+programs that are running now; :hp2.Refresh:ehp2. reads it again. A
+program is found by its title, so it is found again the next time it runs.
+:li.Or type a part of a title into the :hp2.Window List Substring
+Search:ehp2. field and click :hp2.Add:ehp2.: every program whose title
+contains that text is switched to. :hp2.Delete:ehp2. removes the selected
+text from the list below the field.
 :eol.
-:p.The three options decide what happens to the windows: they can move to
-the pointer, and be minimized or pushed back when the pointer leaves them.
-:p.The two extra places "Float on top" and "Float at the bottom" keep the
-programs you choose above or below all other windows.
+:p.The three options below decide what happens to the windows:
+:ul.
+:li.:hp2.Bring to pointer position:ehp2. moves each window to the pointer.
+:li.:hp2.Minimize on pointer leave:ehp2. minimizes it again when the pointer
+leaves it.
+:li.:hp2.Push back on pointer leave:ehp2. puts it behind the other windows
+when the pointer leaves it.
+:eul.
+:p.:hp2.Float on top:ehp2. and :hp2.Float at the bottom:ehp2. are two more
+lists: the programs chosen there always stay above, or below, all other
+windows.
 :h2 name=Objects.Objects
 On this page you choose the objects that Quenvale opens when the pointer
 reaches a place: folders, programs, documents or any other object of the
 desktop.
-:ul.
-:li.Choose the place and the buttons and keys to hold, as on the Window
-List page.
-:li.Drag objects or files from the desktop and drop them on the list, or
-use the list's pop-up menu (mouse button 2) to add a file or to delete the
-selected entries.
-:eul.
+:ol.
+:li.Choose the place in the :hp2.Screen:ehp2. box and tick the mouse buttons
+and keys to hold, as on the Window List page.
+:li.Drag objects or files from the desktop and drop them on the
+:hp2.Object List:ehp2..
+:li.Or open the list's pop-up menu with mouse button 2: :hp2.Add:ehp2. (Ins)
+chooses a file, :hp2.Delete:ehp2. (Del) removes the selected entries.
+:eol.
 :p.The objects open after the programs of the Window List page have been
 switched to.
 :h2 name=Options.Options
@@ -76,5 +88,5 @@ reach. Values from 0 to 1000 are allowed.
 :p.Both settings take effect at once. Click Save to keep them.
 :h2 name=About.About Quenvale
 This page shows the version of Quenvale and where to find the project.
-The contact line can be selected and copied.
+The address in the field can be selected and copied.
 :euserdoc.

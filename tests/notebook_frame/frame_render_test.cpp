@@ -1,7 +1,8 @@
-// Renders the main window on each of its four pages. With QV_FRAME_PNG_DIR
-// set, each picture is written there (frame_<page>.png) for a person to
-// look at; every run checks that the page's controls painted something
-// inside their own rectangles.
+// Renders the main window on each of its four pages, and the help window
+// on each panel. With QV_FRAME_PNG_DIR set, each picture is written there
+// (frame_<page>.png, help_<panel>.png) for a person to look at; every run
+// checks that the controls and panels painted something inside their own
+// rectangles.
 #include <cstdlib>
 #include <filesystem>
 
@@ -71,6 +72,31 @@ TEST_F(FrameRender, EveryPageShowsItsControls) {
     if (p.entry >= PAGE_OPTIONS) ExpectChildrenPainted(image, Page(p.entry));
     if (dir != nullptr) {
       auto png = std::filesystem::path(dir) / (std::string("frame_") + p.name + ".png");
+      EXPECT_FALSE(md->write_screen_image(png)) << png;
+    }
+  }
+}
+
+TEST_F(FrameRender, TheHelpPanelsShowTheirText) {
+  StartActive();
+  const char* dir = std::getenv("QV_FRAME_PNG_DIR");
+  const struct {
+    MPARAM panel;
+    USHORT kind;
+    const char* name;
+  } panels[] = {{MPFROMLONG(PANEL_MAIN), HM_RESOURCEID, "main"},   {MPFROMLONG(PANEL_BUTTONS), HM_RESOURCEID, "buttons"},
+                {MPFROMP("WindowList"), HM_PANELNAME, "window_list"}, {MPFROMP("Objects"), HM_PANELNAME, "objects"},
+                {MPFROMP("Options"), HM_PANELNAME, "options"},         {MPFROMP("About"), HM_PANELNAME, "about"}};
+  for (const auto& p : panels) {
+    SCOPED_TRACE(p.name);
+    WinSendMsg(HelpInstance, HM_DISPLAY_HELP, p.panel, MPFROMSHORT(p.kind));
+    Pump();
+    HWND help = (HWND)LONGFROMMR(WinSendMsg(HelpInstance, HM_QUERY, MPFROMSHORT(HMQW_COVERPAGE), 0));
+    ASSERT_NE(help, NULLHANDLE);
+    WinUpdateWindow(help);
+    EXPECT_GT(Marks(md->screen_image(), ScreenRect(help)), 500);
+    if (dir != nullptr) {
+      auto png = std::filesystem::path(dir) / (std::string("help_") + p.name + ".png");
       EXPECT_FALSE(md->write_screen_image(png)) << png;
     }
   }
