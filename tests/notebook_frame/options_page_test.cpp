@@ -1,6 +1,8 @@
 // The Options page: the delay and the corner margin shown from the
 // configuration, edited with the arrows and by typing, and written through
 // at once (the margin into the hook's shared variable).
+#include <functional>
+
 #include "frame_fixture.h"
 
 namespace frame_test {
@@ -43,17 +45,29 @@ TEST_F(OptionsPage, WithoutAProfileThePageShowsTheStartingValues) {
   EXPECT_EQ(Shown(ID_MARGIN), Margin());
 }
 
+// By key and by a click on the arrow (the upper or lower half of the
+// arrows at the control's right end).
 TEST_F(OptionsPage, EachArrowPressMovesTheDelayByTen) {
+  HWND delay = WinWindowFromID(page, ID_DELAY);
+  SWP swp{};
+  WinQueryWindowPos(delay, &swp);
   struct Row {
-    USHORT key;
+    const char* how;
+    std::function<void()> press;
     LONG expected;
   };
-  for (const Row& row : {Row{VK_UP, 310}, Row{VK_DOWN, 290}}) {
-    SCOPED_TRACE(row.key);
+  const Row rows[] = {
+      {"Up key", [&] { Press(VK_UP); }, 310},
+      {"Down key", [&] { Press(VK_DOWN); }, 290},
+      {"click on the up arrow", [&] { ClickAt(delay, swp.cx - 5, swp.cy * 3 / 4); }, 310},
+      {"click on the down arrow", [&] { ClickAt(delay, swp.cx - 5, swp.cy / 4); }, 290},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.how);
     CornerConfig.Delay = 300;
     Alt('p');  // refreshed from the configuration
     FocusOn(ID_DELAY);
-    Press(row.key);
+    row.press();
     EXPECT_EQ(Shown(ID_DELAY), row.expected);
     EXPECT_EQ(CornerConfig.Delay, row.expected);
   }
