@@ -87,6 +87,23 @@ TEST_F(FramePages, APageLoadsOnFirstChoiceAndIsRefreshedAfterwards) {
   EXPECT_EQ(Page(PAGE_OPTIONS), options) << "a loaded page is never loaded again";
 }
 
+TEST_F(FramePages, APageThatFailsToLoadStaysEmptyAndIsTriedAgain) {
+  StartActive();
+  struct Restore {
+    ~Restore() { PageTable[PAGE_OPTIONS].idDlg = DLG_OPTIONS; }
+  } restore;
+  PageTable[PAGE_OPTIONS].idDlg = 9999;  // no such template
+  Alt('p');
+  EXPECT_EQ(TopPageId(Notebook()), PageTable[PAGE_OPTIONS].pageId) << "the turn is not refused";
+  EXPECT_EQ(Page(PAGE_OPTIONS), NULLHANDLE);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(Notebook(), BKM_QUERYPAGEWINDOWHWND, MPFROMLONG(PageTable[PAGE_OPTIONS].pageId), 0)),
+            0u);
+  PageTable[PAGE_OPTIONS].idDlg = DLG_OPTIONS;
+  Alt('w');
+  Alt('p');
+  EXPECT_NE(Page(PAGE_OPTIONS), NULLHANDLE);
+}
+
 // Every page loaded first; then focus on Save before each key.
 TEST_F(FramePages, PageKeysTurnThePageAndOnlyAboutLeavesTheFocus) {
   StartActive();
