@@ -36,7 +36,7 @@ TEST_F(ListBoxTest, DrawsSelectionAndScrollBar) {
   make_list();
   fill({"alpha", "bravo", "charlie"});
   pmtest::pump(hab);
-  EXPECT_LT(count_pixels(list, SYSCLR_SCROLLBAR), 20) << "all items fit: no bar (a few text edges may share its colour)";
+  EXPECT_LT(count_pixels(list, SYSCLR_SCROLLBAR), 20) << "no bar (text edges may share its colour)";
   EXPECT_EQ(count_pixels(list, SYSCLR_HILITEBACKGROUND), 0);
   for (const char* t : {"delta", "echo", "foxtrot", "golf"}) insert(t);
   send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));

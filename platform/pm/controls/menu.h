@@ -50,6 +50,8 @@ void paint(HWND window, HWND menu);
 
 // Menu mode (menu_popup.cpp).
 bool popup_is_up(HWND menu);
+// WinPopupMenu's work, its arguments checked: `at` is in the parent's coordinates.
+bool start_menu_mode(HWND parent, HWND owner, HWND menu, MenuState& s, POINTL at, LONG item, ULONG flags);
 // Leaves menu mode at once, telling no one: the menu is being destroyed.
 void forget_menu(HWND menu);
 // Ends menu mode: hides the pop-up and tells the owner WM_MENUEND; with a

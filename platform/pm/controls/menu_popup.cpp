@@ -208,40 +208,43 @@ void end_menu_mode(HWND menu, int chosen, bool by_pointer) {
   post_message(owner, msg, MPFROMSHORT(item.id), MPFROM2SHORT(CMDSRC_MENU, by_pointer));
 }
 
+bool start_menu_mode(HWND parent, HWND owner, HWND menu, MenuState& s, POINTL at, LONG item, ULONG flags) {
+  HWND old;
+  {
+    std::lock_guard lock(active().mutex);
+    old = active().menu;
+  }
+  if (old) end_menu_mode(old, -1, false);  // one menu is up at a time
+  HWND popup = popup_for(menu, s);
+  if (!popup) return false;
+  s.owner = owner ? owner : WinQueryWindow(menu, QW_OWNER);
+  s.popup_flags = flags;
+  s.highlight = -1;
+  if (flags & PU_SELECTITEM) WinSendMsg(menu, MM_SELECTITEM, MPFROM2SHORT(item, FALSE), nullptr);
+  Layout l = layout_of(menu, s);
+  POINTL corner = place(parent, menu, s, at.x, at.y, item, flags);
+  install_hook_once();
+  {
+    std::lock_guard lock(active().mutex);
+    active().menu = menu;
+    active().popup = popup;
+  }
+  WinSetWindowPos(popup, HWND_TOP, corner.x, corner.y, l.width, l.height, SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
+  WinInvalidateRect(popup, nullptr, FALSE);
+  return true;
+}
+
 }  // namespace os2::pm::controls::menu
 
 extern "C" {
 
 BOOL APIENTRY WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem, ULONG fs) {
   using namespace os2::pm;
-  using namespace os2::pm::controls::menu;
   return guarded(BOOL{FALSE}, [&]() -> BOOL {
-    auto s = states().find(hwndMenu);
+    auto s = controls::menu::states().find(hwndMenu);
     if (!s || !WinIsWindow(0, hwndParent) || (hwndOwner && !WinIsWindow(0, hwndOwner)))
       return fail(PMERR_INVALID_HWND, FALSE);
-    HWND old;
-    {
-      std::lock_guard lock(active().mutex);
-      old = active().menu;
-    }
-    if (old) end_menu_mode(old, -1, false);  // one menu is up at a time
-    HWND popup = popup_for(hwndMenu, *s);
-    if (!popup) return FALSE;
-    s->owner = hwndOwner ? hwndOwner : WinQueryWindow(hwndMenu, QW_OWNER);
-    s->popup_flags = fs;
-    s->highlight = -1;
-    if (fs & PU_SELECTITEM) WinSendMsg(hwndMenu, MM_SELECTITEM, MPFROM2SHORT(idItem, FALSE), nullptr);
-    Layout l = layout_of(hwndMenu, *s);
-    POINTL corner = place(hwndParent, hwndMenu, *s, x, y, idItem, fs);
-    install_hook_once();
-    {
-      std::lock_guard lock(active().mutex);
-      active().menu = hwndMenu;
-      active().popup = popup;
-    }
-    WinSetWindowPos(popup, HWND_TOP, corner.x, corner.y, l.width, l.height, SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
-    WinInvalidateRect(popup, nullptr, FALSE);
-    return TRUE;
+    return controls::menu::start_menu_mode(hwndParent, hwndOwner, hwndMenu, *s, {x, y}, idItem, fs);
   });
 }
 
