@@ -12,6 +12,15 @@
 #include "multi_string.h"
 #include "switch_list.h"
 
+std::string ListItemText(HWND listBox, SHORT index) {
+  SHORT length = (SHORT)SHORT1FROMMR(WinSendMsg(listBox, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(index), 0));
+  if (length <= 0) return std::string();
+  std::string text((size_t)length + 1, '\0');
+  WinSendMsg(listBox, LM_QUERYITEMTEXT, MPFROM2SHORT(index, length + 1), (MPARAM)text.data());
+  text.resize(strnlen(text.c_str(), (size_t)length));
+  return text;
+}
+
 static SHORT ItemCount(HWND dlg, ULONG id) {
   return (SHORT)SHORT1FROMMR(WinSendDlgItemMsg(dlg, id, LM_QUERYITEMCOUNT, 0, 0));
 }
@@ -106,13 +115,10 @@ void SelectMatching(HWND dlg, ULONG id, const CONFIGBLOCK* list) {
 // keeps them to reselect, so the limit of stored lists does not apply.
 static std::vector<std::string> SelectedTexts(HWND dlg, ULONG id) {
   std::vector<std::string> texts;
+  HWND box = WinWindowFromID(dlg, id);
   for (SHORT item : SelectedItems(dlg, id)) {
-    SHORT length = (SHORT)SHORT1FROMMR(WinSendDlgItemMsg(dlg, id, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(item), 0));
-    if (length <= 0) continue;
-    std::string text((size_t)length + 1, '\0');
-    WinSendDlgItemMsg(dlg, id, LM_QUERYITEMTEXT, MPFROM2SHORT(item, length + 1), (MPARAM)text.data());
-    text.resize(strnlen(text.c_str(), (size_t)length));
-    texts.push_back(text);
+    std::string text = ListItemText(box, item);
+    if (!text.empty()) texts.push_back(text);
   }
   return texts;
 }

@@ -6,7 +6,12 @@
 
 #include <os2.h>
 
+#include <string>
+
 #include "corner_config.h"
+
+// The text of one item of a list box ("" when there is none).
+std::string ListItemText(HWND listBox, SHORT index);
 
 // The largest multi-string the pages build, terminators included.
 #define MAX_MULTISTRING 32767

@@ -1,7 +1,5 @@
 // The Objects page's object list box subclass: its commands (Add, Delete),
 // its keys (Insert, Delete, Shift+F11), drag and drop, and its pop-up menu.
-#include <string.h>
-
 #include <string>
 #include <vector>
 
@@ -20,13 +18,7 @@ typedef struct _DELETEDITEM {
 } DELETEDITEM;
 
 static DELETEDITEM TakeItem(HWND listBox, SHORT index) {
-  DELETEDITEM item{index, std::string(), 0};
-  SHORT length = (SHORT)SHORT1FROMMR(WinSendMsg(listBox, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(index), 0));
-  if (length > 0) {
-    item.text.assign((size_t)length + 1, '\0');
-    WinSendMsg(listBox, LM_QUERYITEMTEXT, MPFROM2SHORT(index, length + 1), (MPARAM)item.text.data());
-    item.text.resize(strnlen(item.text.c_str(), (size_t)length));
-  }
+  DELETEDITEM item{index, ListItemText(listBox, index), 0};
   item.object = (HOBJECT)LONGFROMMR(WinSendMsg(listBox, LM_QUERYITEMHANDLE, MPFROMSHORT(index), 0));
   WinSendMsg(listBox, LM_DELETEITEM, MPFROMSHORT(index), 0);
   return item;

@@ -10,14 +10,6 @@
 static PFNWP OldSubstringEntryProc;
 static PFNWP OldSubstringListBoxProc;
 
-static std::string ItemText(HWND page, ULONG id, SHORT item) {
-  SHORT length = (SHORT)SHORT1FROMMR(WinSendDlgItemMsg(page, id, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(item), 0));
-  if (length <= 0) return std::string();
-  std::string text((size_t)length + 1, '\0');
-  WinSendDlgItemMsg(page, id, LM_QUERYITEMTEXT, MPFROM2SHORT(item, length + 1), (MPARAM)text.data());
-  return text.c_str();
-}
-
 void SubstringAdd(HWND page) {
   LONG length = WinQueryDlgItemTextLength(page, ID_SUBSTRING_ENTRY);
   if (length <= 0) return;
@@ -41,7 +33,7 @@ void SubstringDelete(HWND page) {
   SHORT selected =
       (SHORT)SHORT1FROMMR(WinSendDlgItemMsg(page, ID_SUBSTRING_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
   if (selected == LIT_NONE) return;
-  std::string text = ItemText(page, ID_SUBSTRING_LIST, selected);
+  std::string text = ListItemText(WinWindowFromID(page, ID_SUBSTRING_LIST), selected);
   WinSendDlgItemMsg(page, ID_SUBSTRING_LIST, LM_DELETEITEM, MPFROMSHORT(selected), 0);
   if (!ListToMultiString(page, ID_SUBSTRING_LIST, WindowListEntry().substrings)) {
     // The list could not be rebuilt and stays; so does its item.
@@ -63,12 +55,16 @@ void RefreshSwitchList(HWND page) {
 // field and list box with or without KC_VIRTUALKEY.
 static BOOL KeyDown(MPARAM mp1) { return (SHORT1FROMMP(mp1) & KC_KEYUP) == 0; }
 
+static MRESULT CallOld(PFNWP old, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return old ? old(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
 MRESULT EXPENTRY SubstringEntryProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_CHAR && KeyDown(mp1) && (SHORT2FROMMP(mp2) == VK_NEWLINE || SHORT2FROMMP(mp2) == VK_ENTER)) {
     WinSendMsg(PageTable[PAGE_WINDOWLIST].hwndPage, WM_COMMAND, MPFROMSHORT(ID_SUBSTRING_ADD), 0);
     return 0;
   }
-  return OldSubstringEntryProc(hwnd, msg, mp1, mp2);
+  return CallOld(OldSubstringEntryProc, hwnd, msg, mp1, mp2);
 }
 
 MRESULT EXPENTRY SubstringListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -76,7 +72,7 @@ MRESULT EXPENTRY SubstringListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM m
     WinSendMsg(PageTable[PAGE_WINDOWLIST].hwndPage, WM_COMMAND, MPFROMSHORT(ID_SUBSTRING_DELETE), 0);
     return 0;
   }
-  return OldSubstringListBoxProc(hwnd, msg, mp1, mp2);
+  return CallOld(OldSubstringListBoxProc, hwnd, msg, mp1, mp2);
 }
 
 void SubclassSubstringControls(HWND page) {
