@@ -60,6 +60,13 @@ void system_command(HWND frame, USHORT command) {
   WinDefWindowProc(frame, WM_SYSCOMMAND, MPFROMSHORT(command), nullptr);
 }
 
+// The title bar shows the frame's text, so a new text repaints it.
+MRESULT set_frame_params(HWND frame, MPARAM mp1, MPARAM mp2) {
+  MRESULT result = WinDefWindowProc(frame, WM_SETWINDOWPARAMS, mp1, mp2);
+  if (HWND title = WinWindowFromID(frame, FID_TITLEBAR)) WinInvalidateRect(title, nullptr, FALSE);
+  return result;
+}
+
 }  // namespace
 
 FrameBorder frame_border(ULONG flags) {
@@ -115,6 +122,7 @@ MRESULT EXPENTRY frame_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_MINMAXFRAME: return pass_to_client(hwnd, msg, mp1, mp2);
     case WM_CLOSE: return pass_to_client(hwnd, msg, mp1, mp2);
     case WM_SYSCOMMAND: system_command(hwnd, SHORT1FROMMP(mp1)); return nullptr;
+    case WM_SETWINDOWPARAMS: return set_frame_params(hwnd, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

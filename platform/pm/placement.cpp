@@ -157,6 +157,17 @@ void invalidate_for_size(const WindowPtr& w, const Outcome& out) {
   invalidate_window(w->hwnd, &fresh, true);
 }
 
+// A child that moved or shrank leaves pixels of its old place in its
+// parent's surface, and a moved child's own pixels are not carried along:
+// the parent repaints the old place and a moved child repaints itself.
+void invalidate_for_child_move(const WindowPtr& w, const Outcome& out) {
+  if (w->top_level() || !w->visible() || !(out.changed & (SWP_MOVE | SWP_SIZE))) return;
+  const SWP& o = out.old;
+  RECTL left_behind{o.x, o.y, o.x + o.cx, o.y + o.cy};
+  invalidate_window(w->parent, &left_behind, true);
+  if (out.changed & SWP_MOVE) invalidate_window(w->hwnd, nullptr, true);
+}
+
 void announce_changes(const WindowPtr& w, const Outcome& out) {
   if (out.changed & SWP_SHOW) send_message(w->hwnd, WM_SHOW, MPFROMLONG(TRUE), nullptr);
   if (out.changed & SWP_HIDE) send_message(w->hwnd, WM_SHOW, MPFROMLONG(FALSE), nullptr);
@@ -164,6 +175,7 @@ void announce_changes(const WindowPtr& w, const Outcome& out) {
     invalidate_window(w->hwnd, nullptr, true);
   else if (out.changed & SWP_SIZE)
     invalidate_for_size(w, out);
+  invalidate_for_child_move(w, out);
   if (!out.changed) return;
   SWP pair[2] = {out.now, out.old};
   send_message(w->hwnd, WM_WINDOWPOSCHANGED, pair, MPFROMLONG(out.changed));

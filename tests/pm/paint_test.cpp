@@ -62,6 +62,33 @@ TEST_F(PaintTest, InvalidRegionsBecomeOnePaintAndBeginPaintValidates) {
   EXPECT_EQ(record->paints.back(), (os2::desktop::Rect{100, 50, 60, 40})) << "x, y, cx, cy on the surface";
 }
 
+// A moved child repaints itself at its new place, and its parent repaints
+// the place it left, also when the child only shrank.
+TEST_F(PaintTest, MovedAndShrunkChildrenLeaveNoStalePixels) {
+  HWND top = make_visible(HWND_DESKTOP, 10, 10, 200, 100);
+  HWND child = make_visible(top, 5, 5, 50, 20, 2);
+  log().name(top, "top");
+  log().name(child, "child");
+  pump(hab);
+  log().clear();
+  WinSetWindowPos(child, 0, 60, 40, 0, 0, SWP_MOVE);
+  pump(hab);
+  static const Expected moved_seq[] = {
+      {WM_WINDOWPOSCHANGED, kSent, "child"}, {WM_PAINT, kPosted, "top"}, {WM_PAINT, kPosted, "child"}, {0}};
+  CHECK_SEQUENCE(moved_seq);
+
+  log().clear();
+  WinSetWindowPos(child, 0, 0, 0, 30, 20, SWP_SIZE);
+  pump(hab);
+  // The child is inside the place it left, so it repaints with the parent.
+  static const Expected shrunk_seq[] = {{WM_WINDOWPOSCHANGED, kSent, "child"},
+                                        {WM_SIZE, kSent | kDefProc, "child"},
+                                        {WM_PAINT, kPosted, "top"},
+                                        {WM_PAINT, kPosted, "child"},
+                                        {0}};
+  CHECK_SEQUENCE(shrunk_seq);
+}
+
 TEST_F(PaintTest, HiddenWindowsWaitAndPaintWhenShown) {
   HWND w = WinCreateWindow(HWND_DESKTOP, kRecorderClass, "", 0, 0, 0, 40, 40, 0, HWND_TOP, 1, nullptr, nullptr);
   log().name(w, "w");

@@ -178,24 +178,6 @@ BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable);
 #define LSS_PREFIX 0x0002
 #define LSS_CASESENSITIVE 0x0004
 
-// Keys the list box moves by, beside the arrows of os2/win.h. Guarded:
-// another section may need the same keys.
-#ifndef VK_PAGEUP
-#define VK_PAGEUP 0x11
-#endif
-#ifndef VK_PAGEDOWN
-#define VK_PAGEDOWN 0x12
-#endif
-#ifndef VK_END
-#define VK_END 0x13
-#endif
-#ifndef VK_HOME
-#define VK_HOME 0x18
-#endif
-#ifndef VK_F10
-#define VK_F10 0x29
-#endif
-
 // WM_CONTROL notification codes of list boxes.
 #define LN_SELECT 1
 #define LN_SETFOCUS 2
@@ -264,13 +246,13 @@ BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable);
 #define BKS_TABTEXTRIGHT 0x4000u
 #define BKS_TABTEXTCENTER 0x8000u
 
-// Page attributes (BKM_INSERTPAGE, high word of mp2).
+// Page attributes (BKM_INSERTPAGE, low word of mp2).
 #define BKA_STATUSTEXTON 0x0001
 #define BKA_MAJOR 0x0040
 #define BKA_MINOR 0x0080
 #define BKA_AUTOPAGESIZE 0x0100
 #define BKA_END 0x0200
-// Where a page goes or which page is meant (BKM_INSERTPAGE low word of mp2,
+// Where a page goes or which page is meant (BKM_INSERTPAGE high word of mp2,
 // BKM_QUERYPAGEID, BKM_DELETEPAGE).
 #define BKA_LAST 0x0002
 #define BKA_FIRST 0x0004

@@ -86,6 +86,7 @@ OS2_BEGIN_C
 #define VK_DELETE 0x1B
 #define VK_ENTER 0x1E
 #define VK_F1 0x20
+#define VK_F10 0x29
 #define VK_F11 0x2A
 
 // ---- Windows -----------------------------------------------------------------
