@@ -42,6 +42,18 @@ TEST_F(DialogTest, EveryControlPaintsItself) {
   EXPECT_GT(count_pixels(screen, screen_rect(item(ID_PICTURE)), os2::gpi::rgb(0xF0, 0xD0, 0x20)), 50) << "the icon";
 }
 
+// A font taller than its static's box still shows its first line, clipped,
+// rather than nothing at all.
+TEST_F(DialogTest, StaticTextInATallFontShowsClipped) {
+  ASSERT_NE(load(), 0u);
+  static const char kFont[] = "24.Helv";
+  WinSetPresParam(item(ID_NOTE), PP_FONTNAMESIZE, sizeof kFont, const_cast<char*>(kFont));
+  pmtest::pump(hab);
+  WinUpdateWindow(dlg);
+  const os2::gpi::Rgb text = *os2::gpi::color_from_index(SYSCLR_WINDOWTEXT);
+  EXPECT_GT(count_pixels(desk().screen_image(), screen_rect(item(ID_NOTE)), text), 10);
+}
+
 TEST_F(DialogTest, ScreenshotSettingWritesThePictureWhenAWindowCloses) {
   std::filesystem::path png = std::filesystem::path(QV_DIALOG_PNG_DIR) / "closing.png";
   std::filesystem::remove(png);

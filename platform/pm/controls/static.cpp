@@ -38,7 +38,10 @@ void paint_text(gpi::Canvas& c, HWND hwnd, const gpi::Rect& box) {
   std::string_view rest = text;
   gpi::Rect line_box = box;
   int line = control_line_height(hwnd);
-  while (!rest.empty() && line_box.height() >= line) {
+  // The first line is drawn even when the box is shorter than the font's
+  // line (clipped, as a large font in a tight box is); later lines only
+  // where they fit whole.
+  for (bool first = true; !rest.empty() && (first || line_box.height() >= line); first = false) {
     auto drawn = draw_control_text(&c, hwnd, rest, line_box, colors.foreground, colors.background, flags);
     if (!(flags & DT_WORDBREAK) || drawn.consumed <= 0) break;
     rest.remove_prefix(std::min<size_t>(static_cast<size_t>(drawn.consumed), rest.size()));
