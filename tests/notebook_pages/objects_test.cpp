@@ -180,5 +180,21 @@ TEST_F(Objects, AMouseRequestOpensTheMenuAtThePointerAndAddAsksForFiles) {
   EXPECT_NE(PopupAt(20, 15), NULLHANDLE);
 }
 
+// Keys the dialog manager would take for OK and Cancel never dismiss a
+// page: it stays in its notebook.
+TEST_F(Objects, EnterAndEscapeLeaveThePagesShown) {
+  Drop({{kFileRmf, "C:\\d\\", "one"}});
+  Key(box, 0, VK_NEWLINE);
+  Key(box, 0, VK_ESC);
+  Key(Item(page, ID_TRIGGER_ALT), 0, VK_NEWLINE);
+  EXPECT_TRUE(WinIsWindowVisible(page));
+  HWND windowList = WindowListPage();
+  WinPostMsg(ClientWindow, WM_COMMAND, MPFROMSHORT(DLG_WINDOWLIST), 0);
+  Pump();
+  Key(Item(windowList, ID_SWITCHLIST), 0, VK_NEWLINE);
+  Key(Item(windowList, ID_TRIGGER_ALT), 0, VK_ESC);
+  EXPECT_TRUE(WinIsWindowVisible(windowList));
+}
+
 }  // namespace
 }  // namespace pages_test
