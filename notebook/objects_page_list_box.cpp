@@ -39,7 +39,7 @@ void ObjectsDelete(HWND listBox) {
   // would go on answering with a selection from holding the page here.
   std::vector<DELETEDITEM> deleted;
   SHORT count = (SHORT)SHORT1FROMMR(WinSendMsg(listBox, LM_QUERYITEMCOUNT, 0, 0));
-  for (SHORT round = 0; round <= count; round++) {
+  for (int round = 0; round <= count; round++) {
     SHORT selected = (SHORT)SHORT1FROMMR(WinSendMsg(listBox, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
     if (selected == LIT_NONE) break;
     deleted.push_back(TakeItem(listBox, selected));
