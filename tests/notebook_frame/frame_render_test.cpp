@@ -31,19 +31,9 @@ int Marks(const os2::gpi::PixelBuffer& image, const RECTL& r) {
   return n;
 }
 
-// The About page's name and version carry their own larger fonts, whose
-// lines are taller than the places the page gives them; the layer's static
-// text draws no line that does not fit whole, so those two are left out
-// here until it draws such a line clipped.
-bool HasOwnFont(HWND hwnd) {
-  CHAR font[64] = {};
-  ULONG found = 0;
-  return WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, &found, sizeof(font), font, QPF_NOINHERIT) > 0;
-}
-
 void ExpectChildrenPainted(const os2::gpi::PixelBuffer& image, HWND page) {
   for (HWND child : Children(page)) {
-    if (!WinIsWindowVisible(child) || HasOwnFont(child)) continue;
+    if (!WinIsWindowVisible(child)) continue;
     CHAR text[80] = {};
     WinQueryWindowText(child, sizeof(text), text);
     EXPECT_GT(Marks(image, ScreenRect(child)), 0) << "child " << WinQueryWindowUShort(child, QWS_ID) << " \""
