@@ -4,8 +4,10 @@
 // after a refresh.
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "host_process.h"
 #include "list_box_routines.h"
@@ -60,7 +62,7 @@ class ObjectsWithAgent : public ObjectsTest {
     for (int tries = 0; tries < 500; tries++) {
       CHAR name[QPT_BUFFER_SIZE];
       if (QueryPathTitle(1, FALSE, FALSE, name) == 1) return true;
-      DosSleep(10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // another process; not the layer's clock
     }
     return false;
   }
