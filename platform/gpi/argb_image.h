@@ -17,3 +17,12 @@ struct ArgbImage {
 };
 
 }  // namespace os2::gpi
+
+namespace os2::gpi {
+
+// The image made smaller to fit width x height, keeping its proportions
+// (an area average, so thin lines stay visible); an image that already
+// fits comes back unchanged.
+ArgbImage fit_within(const ArgbImage& image, int width, int height);
+
+}  // namespace os2::gpi

@@ -31,7 +31,7 @@ void paint_sysmenu(HWND hwnd) {
   gpi::Canvas& c = *scope.canvas();
   gpi::Rect box = scope.bounds();
   paint_face(c, box);
-  gpi::ArgbImage icon = frame_icon(WinQueryWindow(hwnd, QW_PARENT));
+  gpi::ArgbImage icon = gpi::fit_within(frame_icon(WinQueryWindow(hwnd, QW_PARENT)), box.width() - 2, box.height() - 2);
   if (icon.valid()) {
     c.draw_image({box.left + (box.width() - icon.width) / 2, box.bottom + (box.height() - icon.height) / 2}, icon);
     return;
