@@ -4,7 +4,7 @@
 
 MRESULT EXPENTRY AboutPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_HELP: return PageHelp("About");
+    case WM_HELP: return PageHelp(hwnd, "About");
     case WM_CHAR:
       // Like the other pages, the About page takes Escape itself: the
       // default dialog handling would dismiss (hide) the page and leave the

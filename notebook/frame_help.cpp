@@ -29,8 +29,9 @@ void CreateNotebookHelp(HWND client) {
   if (!HelpEnabled) StatusMessage("%d. Cannot find %s, help disabled.", HELP_LIBRARY);
 }
 
-MRESULT PageHelp(PCSZ panel) {
-  if (HelpEnabled) WinSendMsg(HelpInstance, HM_DISPLAY_HELP, MPFROMP(panel), MPFROMSHORT(HM_PANELNAME));
+MRESULT PageHelp(HWND page, PCSZ panel) {
+  if (HelpEnabled)
+    WinSendMsg(WinQueryHelpInstance(page), HM_DISPLAY_HELP, MPFROMP(panel), MPFROMSHORT(HM_PANELNAME));
   return 0;
 }
 

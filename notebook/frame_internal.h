@@ -11,5 +11,3 @@
 HWND FrameNotebook(HWND client);
 // BKM_TURNTOPAGE to the page of PageTable[page].
 void TurnToPage(HWND client, int page);
-// WM_HELP of a page: its panel by name, when help is enabled. Returns 0.
-MRESULT PageHelp(PCSZ panel);

@@ -49,6 +49,10 @@ MRESULT FramePaint(HWND client, MPARAM mp1, MPARAM mp2);
 MRESULT FrameChar(HWND client, MPARAM mp1, MPARAM mp2);
 MRESULT FrameButton1Click(HWND client, MPARAM mp1, MPARAM mp2);
 
+// WM_HELP of a page: its panel by name from the page's help instance, when
+// help is enabled. Returns 0.
+MRESULT PageHelp(HWND page, PCSZ panel);
+
 // Page dialog procedures.
 MRESULT EXPENTRY WindowListPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY ObjectsPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -40,18 +40,12 @@ static MRESULT ObjectsInit(HWND page) {
   return 0;
 }
 
-static MRESULT ObjectsHelp(HWND page) {
-  if (HelpEnabled)
-    WinSendMsg(WinQueryHelpInstance(page), HM_DISPLAY_HELP, MPFROMP("Objects"), MPFROMSHORT(HM_PANELNAME));
-  return 0;
-}
-
 MRESULT EXPENTRY ObjectsPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG: return ObjectsInit(hwnd);
     case UM_REFRESH: return ObjectsRefresh(hwnd);
     case WM_CONTROL: return ObjectsControl(hwnd, mp1);
-    case WM_HELP: return ObjectsHelp(hwnd);
+    case WM_HELP: return PageHelp(hwnd, "Objects");
     case WM_CHAR:
       if (SHORT2FROMMP(mp2) == VK_ESC) return 0;  // Escape would dismiss the page
       break;

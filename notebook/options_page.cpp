@@ -76,7 +76,7 @@ MRESULT EXPENTRY OptionsPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return 0;
     case UM_REFRESH: ShowValues(hwnd); return 0;
     case WM_CONTROL: return OptionsControl(hwnd, mp1);
-    case WM_HELP: return PageHelp("Options");
+    case WM_HELP: return PageHelp(hwnd, "Options");
     case WM_CHAR:
       // Escape would otherwise reach the default dialog handling, which
       // would dismiss (hide) the page.

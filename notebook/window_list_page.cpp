@@ -121,19 +121,13 @@ static MRESULT WindowListInit(HWND page) {
   return 0;
 }
 
-static MRESULT WindowListHelp(HWND page) {
-  if (HelpEnabled)
-    WinSendMsg(WinQueryHelpInstance(page), HM_DISPLAY_HELP, MPFROMP("WindowList"), MPFROMSHORT(HM_PANELNAME));
-  return 0;
-}
-
 MRESULT EXPENTRY WindowListPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG: return WindowListInit(hwnd);
     case UM_REFRESH: return WindowListRefresh(hwnd);
     case WM_CONTROL: return WindowListControl(hwnd, mp1);
     case WM_COMMAND: return WindowListCommand(hwnd, mp1);
-    case WM_HELP: return WindowListHelp(hwnd);
+    case WM_HELP: return PageHelp(hwnd, "WindowList");
     case WM_CHAR:
       if (SHORT2FROMMP(mp2) == VK_ESC) return 0;  // Escape would dismiss the page
       break;

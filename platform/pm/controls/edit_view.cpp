@@ -117,6 +117,14 @@ EditView::Look edit_look(HWND hwnd) {
   return look;
 }
 
+std::optional<std::string_view> text_of_params(MPARAM mp1) {
+  auto* params = static_cast<const WNDPARAMS*>(mp1);
+  if (!params || !(params->fsStatus & WPM_TEXT)) return std::nullopt;
+  std::string_view text = params->pszText ? params->pszText : "";
+  if (params->fsStatus & WPM_CCHTEXT) text = text.substr(0, std::min<size_t>(text.size(), params->cchText));
+  return text;
+}
+
 void mirror_window_text(HWND hwnd, const std::string& text) {
   std::string copy = text;
   WNDPARAMS params{WPM_TEXT | WPM_CCHTEXT, static_cast<ULONG>(copy.size()), copy.data()};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,5 +63,8 @@ std::shared_ptr<gpi::Font> window_font(HWND hwnd);
 EditView::Look edit_look(HWND hwnd);
 // The window's own text follows the editor's, so WinQueryWindowText reads it.
 void mirror_window_text(HWND hwnd, const std::string& text);
+// The text a WM_SETWINDOWPARAMS carries (cut to its count), or nullopt
+// when it sets no text.
+std::optional<std::string_view> text_of_params(MPARAM mp1);
 
 }  // namespace os2::pm::controls

@@ -105,11 +105,9 @@ MRESULT create(HWND hwnd) {
 
 MRESULT set_window_params(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   auto s = states().find(hwnd);
-  auto* params = static_cast<const WNDPARAMS*>(mp1);
-  if (!s || !params || !(params->fsStatus & WPM_TEXT)) return WinDefWindowProc(hwnd, WM_SETWINDOWPARAMS, mp1, mp2);
-  std::string_view text = params->pszText ? params->pszText : "";
-  if (params->fsStatus & WPM_CCHTEXT) text = text.substr(0, std::min<size_t>(text.size(), params->cchText));
-  EditResult result = s->line.set_text(text);
+  auto text = text_of_params(mp1);
+  if (!s || !text) return WinDefWindowProc(hwnd, WM_SETWINDOWPARAMS, mp1, mp2);
+  EditResult result = s->line.set_text(*text);
   mirror_window_text(hwnd, s->line.text());
   set_first(hwnd, *s, 0);
   after_edit(hwnd, *s, result);

@@ -325,11 +325,9 @@ MRESULT set_text_limit(HWND hwnd, MPARAM mp1) {
 // WinSetWindowText puts text in the entry part as if it were typed.
 MRESULT set_window_params(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   auto s = states().find(hwnd);
-  auto* params = static_cast<const WNDPARAMS*>(mp1);
-  if (!s || !params || !(params->fsStatus & WPM_TEXT)) return WinDefWindowProc(hwnd, WM_SETWINDOWPARAMS, mp1, mp2);
-  std::string_view text = params->pszText ? params->pszText : "";
-  if (params->fsStatus & WPM_CCHTEXT) text = text.substr(0, std::min<size_t>(text.size(), params->cchText));
-  bool changed = s->line.set_text(text).changed;
+  auto text = text_of_params(mp1);
+  if (!s || !text) return WinDefWindowProc(hwnd, WM_SETWINDOWPARAMS, mp1, mp2);
+  bool changed = s->line.set_text(*text).changed;
   text_changed(hwnd, *s);
   if (changed) notify_owner(hwnd, SPBN_CHANGE);
   return MRFROMLONG(TRUE);
