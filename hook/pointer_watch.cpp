@@ -46,9 +46,12 @@ static ULONG PositionAt(LONG x, LONG y, LONG margin) {
 // shift keys from the message's KC flags.
 static BYTE TriggerStateOf(const QMSG* qmsg) {
   switch (qmsg->msg) {
-    case WM_BUTTON1DOWN: Buttons |= 0x01; break;
-    case WM_BUTTON2DOWN: Buttons |= 0x02; break;
-    case WM_BUTTON3DOWN: Buttons |= 0x04; break;
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK: Buttons |= 0x01; break;  // a double click's second press
+    case WM_BUTTON2DOWN:
+    case WM_BUTTON2DBLCLK: Buttons |= 0x02; break;
+    case WM_BUTTON3DOWN:
+    case WM_BUTTON3DBLCLK: Buttons |= 0x04; break;
     case WM_BUTTON1UP: Buttons &= (BYTE)~0x01; break;
     case WM_BUTTON2UP: Buttons &= (BYTE)~0x02; break;
     case WM_BUTTON3UP: Buttons &= (BYTE)~0x04; break;

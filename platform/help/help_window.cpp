@@ -201,7 +201,8 @@ MRESULT EXPENTRY view_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CHAR: return key(hwnd, mp1, mp2);
     // Closing only hides: the help instance owns the window.
     case WM_CLOSE: hide_help_window(WinQueryWindow(hwnd, QW_PARENT)); return nullptr;
-    case WM_BUTTON1DOWN: WinSetFocus(HWND_DESKTOP, hwnd); return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK: WinSetFocus(HWND_DESKTOP, hwnd); return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_BUTTON1CLICK: return clicked(hwnd, mp1);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

@@ -75,7 +75,10 @@ extern "C" MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, M
     case WM_SYSCOMMAND: system_command(hwnd, SHORT1FROMMP(mp1)); return nullptr;
     case WM_BUTTON1DOWN:
     case WM_BUTTON2DOWN:
-    case WM_BUTTON3DOWN: activate_on_click(hwnd); return MRFROMLONG(TRUE);
+    case WM_BUTTON3DOWN:
+    case WM_BUTTON1DBLCLK:
+    case WM_BUTTON2DBLCLK:
+    case WM_BUTTON3DBLCLK: activate_on_click(hwnd); return MRFROMLONG(TRUE);
     case WM_MINMAXFRAME: return MRFROMLONG(FALSE);
     // Help goes to the help manager when an instance serves the window.
     case WM_HELP: os2::help::default_help(hwnd); return nullptr;

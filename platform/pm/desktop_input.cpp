@@ -1,6 +1,7 @@
 // See desktop_input.h.
 #include "pm/desktop_input.h"
 
+#include <cstdlib>
 #include <mutex>
 
 #include "desktop/desktop.h"
@@ -19,6 +20,17 @@ std::recursive_mutex g_input_mutex;  // one thread delivers desktop events at a 
 thread_local bool t_delivering = false;  // a hook or handler pumping again must not re-enter
 HWND g_button_down[3] = {0, 0, 0};
 
+// The last press of each button, to tell a double click: a second press on
+// the same window, near the first and soon enough. A third press starts a
+// new pair.
+struct Press {
+  HWND target = 0;
+  uint64_t time = 0;
+  LONG x = 0, y = 0;
+  bool was_double = false;
+};
+Press g_last_press[3];
+
 // A function-local static: the drag code installs the handler from its
 // own static initialiser, which may run before this file's.
 DropHandler& drop_handler() {
@@ -36,11 +48,29 @@ HWND window_at(LONG x, LONG y) {
 
 int button_index(uint32_t button) { return button == desktop::kButton1 ? 0 : button == desktop::kButton2 ? 1 : 2; }
 
-ULONG pointer_msg(const desktop::PointerEvent& e) {
+bool second_press(const Press& last, HWND target, const desktop::PointerEvent& e) {
+  auto near = [](LONG a, LONG b, LONG room) { return std::abs(a - b) <= room / 2; };
+  return last.target == target && !last.was_double &&
+         e.time - last.time <= static_cast<uint64_t>(WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME)) &&
+         near(e.state.x, last.x, WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK)) &&
+         near(e.state.y, last.y, WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK));
+}
+
+// WM_BUTTONnDOWN, or WM_BUTTONnDBLCLK for the second press of a double
+// click (the up that follows is a plain WM_BUTTONnUP).
+ULONG press_msg(HWND target, const desktop::PointerEvent& e) {
+  Press& last = g_last_press[button_index(e.button)];
+  bool twice = second_press(last, target, e);
+  last = {target, e.time, e.state.x, e.state.y, twice};
+  ULONG down = WM_BUTTON1DOWN + 3 * button_index(e.button);
+  return twice ? down + 2 : down;
+}
+
+ULONG pointer_msg(HWND target, const desktop::PointerEvent& e) {
   using Kind = desktop::PointerEvent::Kind;
   if (e.kind == Kind::kMove) return WM_MOUSEMOVE;
-  ULONG down = WM_BUTTON1DOWN + 3 * button_index(e.button);
-  return e.kind == Kind::kDown ? down : down + 1;
+  if (e.kind == Kind::kDown) return press_msg(target, e);
+  return WM_BUTTON1UP + 3 * button_index(e.button);
 }
 
 // The context-menu request that follows a button-2 click (or Shift+F10):
@@ -62,7 +92,7 @@ void deliver_pointer(const desktop::PointerEvent& e) {
   }
   QMSG q{};
   q.hwnd = target;
-  q.msg = pointer_msg(e);
+  q.msg = pointer_msg(target, e);
   q.mp1 = MPFROM2SHORT(local.x, local.y);
   q.mp2 = MPFROM2SHORT(0, keyboard_flags(e.state.modifiers));
   q.time = static_cast<ULONG>(e.time);

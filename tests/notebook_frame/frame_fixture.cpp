@@ -48,6 +48,8 @@ void FrameTest::Press(uint32_t virtual_key, uint32_t modifiers) {
 void FrameTest::ClickAt(HWND hwnd, LONG x, LONG y) {
   POINTL at = {x, y};
   WinMapWindowPoints(hwnd, HWND_DESKTOP, &at, 1);
+  // Separate clicks, as a user makes them: two on one place are not a double click.
+  md->advance_clock(WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME) + 1);
   md->move_pointer(at.x, at.y);
   md->press_button(os2::desktop::kButton1);
   md->release_button(os2::desktop::kButton1);

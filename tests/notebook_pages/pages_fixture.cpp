@@ -52,6 +52,8 @@ void PagesTest::ClickAt(HWND hwnd, LONG x, LONG y, uint32_t modifiers) {
   POINTL p{x, y};
   WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
   md->set_modifiers(modifiers);
+  // Separate clicks, as a user makes them: two on one place are not a double click.
+  md->advance_clock(WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME) + 1);
   md->move_pointer(p.x, p.y);
   md->press_button(os2::desktop::kButton1);
   md->release_button(os2::desktop::kButton1);

@@ -115,6 +115,42 @@ TEST_F(HookTest, OurWindowsGetThePointerUnlessTheHookSwallowsIt) {
   CHECK_SEQUENCE(swallowed_seq);
 }
 
+// A second press on the same window, soon after the first and near it, is
+// a double click; a third press starts again.
+TEST_F(HookTest, ASecondPressSoonAndNearIsADoubleClick) {
+  HWND w = WinCreateWindow(HWND_DESKTOP, kRecorderClass, "", WS_VISIBLE, 100, 100, 50, 50, 0, HWND_TOP, 1, nullptr,
+                           nullptr);
+  log().name(w, "w");
+  struct Case {
+    const char* name;
+    uint64_t wait_ms;
+    LONG dx;
+    int presses;
+    std::vector<ULONG> want;
+  } cases[] = {
+      {"soon and near", 100, 1, 2, {WM_BUTTON1DOWN, WM_BUTTON1DBLCLK}},
+      {"too late", 600, 0, 2, {WM_BUTTON1DOWN, WM_BUTTON1DOWN}},
+      {"too far", 100, 5, 2, {WM_BUTTON1DOWN, WM_BUTTON1DOWN}},
+      {"three quick presses", 100, 0, 3, {WM_BUTTON1DOWN, WM_BUTTON1DBLCLK, WM_BUTTON1DOWN}},
+  };
+  for (const Case& c : cases) {
+    desk().advance_clock(1000);  // far from the case before
+    pump(hab);
+    log().clear();
+    for (int i = 0; i < c.presses; ++i) {
+      if (i > 0) desk().advance_clock(c.wait_ms);
+      desk().move_pointer(110 + (i % 2) * c.dx, 120);
+      desk().press_button(kButton1);
+      desk().release_button(kButton1);
+    }
+    pump(hab);
+    std::vector<ULONG> presses;
+    for (const Logged& e : log().named_entries())
+      if (e.msg == WM_BUTTON1DOWN || e.msg == WM_BUTTON1DBLCLK) presses.push_back(e.msg);
+    EXPECT_EQ(presses, c.want) << c.name;
+  }
+}
+
 TEST_F(HookTest, SendHookHearsOfRestackingOfAnyTopLevelWindow) {
   auto editor = desk().add_program("Editor", {0, 0, 100, 100});
   HWND frame = make_frame("Quenvale");

@@ -36,7 +36,10 @@ bool is_pointer_message(ULONG msg) {
          msg == WM_BUTTON3CLICK;
 }
 
-bool is_button_down(ULONG msg) { return msg == WM_BUTTON1DOWN || msg == WM_BUTTON2DOWN || msg == WM_BUTTON3DOWN; }
+bool is_button_down(ULONG msg) {
+  return msg == WM_BUTTON1DOWN || msg == WM_BUTTON2DOWN || msg == WM_BUTTON3DOWN || msg == WM_BUTTON1DBLCLK ||
+         msg == WM_BUTTON2DBLCLK || msg == WM_BUTTON3DBLCLK;
+}
 
 // Takes the pointer and the keyboard while a menu is up.
 BOOL input_hook(HAB, PQMSG q, ULONG) {

@@ -409,7 +409,8 @@ MRESULT EXPENTRY notebook_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_DESTROY: notebook_states().erase(hwnd); return nullptr;
     case WM_PAINT: paint_notebook(hwnd); return nullptr;
     case WM_SIZE: return resized(hwnd);
-    case WM_BUTTON1DOWN: return button_down(hwnd, mp1, mp2);
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK: return button_down(hwnd, mp1, mp2);
     case WM_CHAR: return key(hwnd, mp1, mp2);
     case WM_HELP: return help(hwnd);
     case WM_SETFOCUS: return focus_changed(hwnd);
