@@ -7,24 +7,13 @@
 #include "desktop/memory_desktop.h"
 #include "dialog_fixture.h"
 #include "gpi/color.h"
+#include "screen_pixels.h"
 
 namespace dialogtest {
 namespace {
 
-// The window's rectangle on the screen.
-RECTL screen_rect(HWND hwnd) {
-  RECTL r;
-  WinQueryWindowRect(hwnd, &r);
-  WinMapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&r), 2);
-  return r;
-}
-
-int count_pixels(const os2::gpi::PixelBuffer& image, const RECTL& r, os2::gpi::Rgb color) {
-  int n = 0;
-  for (LONG y = r.yBottom; y < r.yTop; ++y)
-    for (LONG x = r.xLeft; x < r.xRight; ++x) n += image.pixel(x, y) == color;
-  return n;
-}
+using pmtest::count_pixels;
+using pmtest::screen_rect;
 
 TEST_F(DialogTest, EveryControlPaintsItself) {
   ASSERT_NE(load(), 0u);

@@ -6,16 +6,12 @@
 
 #include "fields_fixture.h"
 #include "gpi/font_cache.h"
+#include "screen_pixels.h"
 
 namespace fieldtest {
 namespace {
 
-RECTL screen_rect(HWND hwnd) {
-  RECTL r;
-  WinQueryWindowRect(hwnd, &r);
-  WinMapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&r), 2);
-  return r;
-}
+using pmtest::screen_rect;
 
 bool dark(os2::gpi::Rgb c) { return ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) < 3 * 0x60; }
 

@@ -6,24 +6,14 @@
 #include "file_dialog_fixture.h"
 #include "gpi/color.h"
 #include "pm/filedlg/file_dialog_template.h"
+#include "screen_pixels.h"
 
 namespace {
 
+using pmtest::screen_rect;
+using pmtest::count_pixels;
+
 using namespace filedlgtest;
-
-RECTL screen_rect(HWND hwnd) {
-  RECTL r;
-  WinQueryWindowRect(hwnd, &r);
-  WinMapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&r), 2);
-  return r;
-}
-
-int count_pixels(const os2::gpi::PixelBuffer& image, const RECTL& r, os2::gpi::Rgb color) {
-  int n = 0;
-  for (LONG y = r.yBottom; y < r.yTop; ++y)
-    for (LONG x = r.xLeft; x < r.xRight; ++x) n += image.pixel(x, y) == color;
-  return n;
-}
 
 TEST_F(FileDialogTest, RendersItsControls) {
   FILEDLG fd = request(kAddFlags, TempTree::on_c(docs / "b.txt"));

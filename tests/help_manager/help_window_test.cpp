@@ -9,9 +9,12 @@
 #include "help/help_layout.h"
 #include "help/help_window.h"
 #include "help_fixture.h"
+#include "screen_pixels.h"
 
 namespace helptest {
 namespace {
+
+using pmtest::count_pixels;
 
 using os2::help::help_view_state;
 
@@ -200,13 +203,6 @@ TEST(HelpLayout, WrappedLinesFitTheWidth) {
     joined += line.text + " ";
   }
   EXPECT_EQ(joined, words);  // nothing lost or doubled at the breaks
-}
-
-int count_pixels(const os2::gpi::PixelBuffer& image, const RECTL& r, os2::gpi::Rgb color) {
-  int n = 0;
-  for (LONG y = r.yBottom; y < r.yTop; ++y)
-    for (LONG x = r.xLeft; x < r.xRight; ++x) n += image.pixel(x, y) == color;
-  return n;
 }
 
 TEST_F(HelpWindowTest, PaintsTheHeadingAndTheText) {

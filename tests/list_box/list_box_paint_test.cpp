@@ -5,16 +5,12 @@
 
 #include "gpi/color.h"
 #include "list_box_fixture.h"
+#include "screen_pixels.h"
 
 namespace listboxtest {
 namespace {
 
-RECTL screen_rect(HWND hwnd) {
-  RECTL r;
-  WinQueryWindowRect(hwnd, &r);
-  WinMapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&r), 2);
-  return r;
-}
+using pmtest::screen_rect;
 
 int count_pixels(HWND hwnd, LONG color) {
   os2::gpi::PixelBuffer screen = os2::desktop::memory_desktop()->screen_image();
