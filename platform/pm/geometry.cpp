@@ -22,13 +22,15 @@ bool showing_at(HWND hwnd, LONG x, LONG y) {
   return query_window_pos(hwnd, swp) && (swp.fl & SWP_SHOW) && contains(swp, x, y);
 }
 
-// Static controls are transparent to the pointer, as PM's answer
-// HT_TRANSPARENT to the hit test: a group box drawn over radio buttons must
-// not take their clicks.
-bool transparent(HWND hwnd) {
-  std::lock_guard guard(wm().lock());
-  WindowPtr w = wm().find_ours(hwnd);
-  return w && w->window_class && w->window_class->name == class_key(WC_STATIC);
+// A window of a CS_HITTEST class that answers HT_TRANSPARENT lets the
+// point through to what lies under it (a group box over its radio buttons).
+bool transparent(HWND hwnd, LONG x, LONG y) {
+  {
+    std::lock_guard guard(wm().lock());
+    WindowPtr w = wm().find_ours(hwnd);
+    if (!w || !w->window_class || !(w->window_class->style & CS_HITTEST)) return false;
+  }
+  return static_cast<LONG>(LONGFROMMR(send_message(hwnd, WM_HITTEST, MPFROM2SHORT(x, y), nullptr))) == HT_TRANSPARENT;
 }
 
 // The deepest visible child of `parent` at (x, y) in parent coordinates.
@@ -39,9 +41,10 @@ HWND deepest_child(HWND parent, LONG x, LONG y) {
     if (WindowPtr w = wm().find_ours(parent)) kids = w->children;
   }
   for (HWND kid : kids) {
-    if (!showing_at(kid, x, y) || transparent(kid)) continue;
+    if (!showing_at(kid, x, y)) continue;
     SWP swp;
     query_window_pos(kid, swp);
+    if (transparent(kid, x - swp.x, y - swp.y)) continue;
     HWND deeper = deepest_child(kid, x - swp.x, y - swp.y);
     return deeper ? deeper : kid;
   }

@@ -18,6 +18,7 @@ OS2_BEGIN_C
 #define WM_SIZE 0x0007
 #define WM_ADJUSTWINDOWPOS 0x0008
 #define WM_SETWINDOWPARAMS 0x000B
+#define WM_HITTEST 0x000C
 #define WM_ACTIVATE 0x000D
 #define WM_SETFOCUS 0x000F
 #define WM_SETSELECTION 0x0010
@@ -109,7 +110,13 @@ OS2_BEGIN_C
 
 #define CS_MOVENOTIFY 0x00000001u
 #define CS_SIZEREDRAW 0x00000004u
-#define CS_HITTEST 0x00000008u
+#define CS_HITTEST 0x00000008u  // windows of the class are asked WM_HITTEST
+
+// Answers to WM_HITTEST (mp1: the pointer in window coordinates).
+#define HT_NORMAL 0
+#define HT_TRANSPARENT (-1)
+#define HT_DISCARD (-2)
+#define HT_ERROR (-3)
 #define CS_CLIPCHILDREN 0x20000000u
 #define CS_CLIPSIBLINGS 0x10000000u
 #define CS_SYNCPAINT 0x02000000u

@@ -112,6 +112,7 @@ MRESULT EXPENTRY static_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CREATE: states().create(hwnd); return MRFROMLONG(FALSE);
     case WM_DESTROY: states().erase(hwnd); return nullptr;
     case WM_PAINT: paint(hwnd); return nullptr;
+    case WM_HITTEST: return MRFROMLONG(HT_TRANSPARENT);  // clicks go to what lies under a static
     case WM_ENABLE:
     case WM_PRESPARAMCHANGED: WinInvalidateRect(hwnd, nullptr, FALSE); return nullptr;
     case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_STATIC);
@@ -122,6 +123,6 @@ MRESULT EXPENTRY static_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace
 
-void register_static_class() { WinRegisterClass(0, WC_STATIC, static_proc, CS_SYNCPAINT, 8); }
+void register_static_class() { WinRegisterClass(0, WC_STATIC, static_proc, CS_SYNCPAINT | CS_HITTEST, 8); }
 
 }  // namespace os2::pm::controls
