@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/text_fold.h"
 #include "os2/dos.h"
 #include "prf/profile_registry.h"
 
@@ -70,11 +71,7 @@ std::optional<size_t> depth_within(const fs::path& dir, const fs::path& path) {
 
 }  // namespace
 
-bool names_equal(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
+bool names_equal(std::string_view a, std::string_view b) { return core::equal_ignoring_case(a, b); }
 
 std::vector<DriveMapping> drive_table() {
   std::vector<DriveMapping> table;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "wps/system_profile.h"
-#include "wps/text_compare.h"
+#include "core/text_fold.h"
 
 namespace os2::wps {
 
@@ -50,7 +50,7 @@ RegistryError register_class(const std::string& class_name, const std::string& m
   if (is_builtin_class(class_name)) return RegistryError::BuiltIn;
   // The same class from another module is a move, and is taken.
   auto current = system_profile::read(kClassesApp, class_name);
-  if (current && equal_ignoring_case(*current, module)) return RegistryError::AlreadyInState;
+  if (current && core::equal_ignoring_case(*current, module)) return RegistryError::AlreadyInState;
   return stored(system_profile::write(kClassesApp, class_name, module));
 }
 

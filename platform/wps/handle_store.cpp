@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "wps/system_profile.h"
-#include "wps/text_compare.h"
+#include "core/text_fold.h"
 
 namespace os2::wps {
 
@@ -74,11 +74,11 @@ std::optional<fs::path> HandleStore::path_of(HOBJECT handle) const {
 }
 
 bool HandleStore::set_object_id(const std::string& id, HOBJECT handle) {
-  return system_profile::write(kLocationApp, folded(id), handle_key(handle));
+  return system_profile::write(kLocationApp, core::folded(id), handle_key(handle));
 }
 
 std::optional<HOBJECT> HandleStore::object_id(const std::string& id) const {
-  auto text = system_profile::read(kLocationApp, folded(id));
+  auto text = system_profile::read(kLocationApp, core::folded(id));
   if (!text) return std::nullopt;
   return parse_handle(*text);
 }

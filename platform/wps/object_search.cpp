@@ -6,7 +6,7 @@
 #include "core/handle_table.h"
 #include "core/handle_tags.h"
 #include "wps/object_node.h"
-#include "wps/text_compare.h"
+#include "core/text_fold.h"
 
 namespace os2::wps {
 
@@ -41,25 +41,6 @@ bool end_search(HFIND handle) { return searches().remove(handle) != nullptr; }
 
 // Greedy matching with one backtrack point: linear in practice, and never
 // exponential however many '*' a pattern holds.
-bool title_matches(const char* pattern, const char* title) {
-  const char* star = nullptr;  // just past the last '*' seen
-  const char* resume = title;  // where that '*' next tries to end
-  while (*title) {
-    if (*pattern == '*') {
-      star = ++pattern;
-      resume = title;
-    } else if (*pattern && (*pattern == '?' || fold_ascii(*pattern) == fold_ascii(*title))) {
-      ++pattern;
-      ++title;
-    } else if (star) {
-      pattern = star;
-      title = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') ++pattern;
-  return *pattern == '\0';
-}
+bool title_matches(const char* pattern, const char* title) { return core::wildcard_match(pattern, title); }
 
 }  // namespace os2::wps

@@ -7,7 +7,7 @@
 
 #include "dos/system_dirs.h"
 #include "wps/path_bridge.h"
-#include "wps/text_compare.h"
+#include "core/text_fold.h"
 
 namespace os2::wps {
 
@@ -36,7 +36,7 @@ std::vector<fs::path> listed_entries(const fs::path& dir, std::error_code& error
     if (!name.empty() && name[0] != '.') entries.push_back(it->path());
   }
   std::sort(entries.begin(), entries.end(), [](const fs::path& a, const fs::path& b) {
-    return folded(a.filename().string()) < folded(b.filename().string());
+    return core::folded(a.filename().string()) < core::folded(b.filename().string());
   });
   return entries;
 }

@@ -1,7 +1,7 @@
 // Setup-string parsing; see setup_string.h.
 #include "wps/setup_string.h"
 
-#include "wps/text_compare.h"
+#include "core/text_fold.h"
 
 namespace os2::wps {
 
@@ -43,7 +43,7 @@ std::vector<std::pair<std::string, std::string>> parse_setup_string(std::string_
 
 std::optional<std::string> find_setup_value(std::string_view setup, std::string_view key) {
   for (auto& [k, v] : parse_setup_string(setup))
-    if (equal_ignoring_case(k, key)) return std::move(v);
+    if (core::equal_ignoring_case(k, key)) return std::move(v);
   return std::nullopt;
 }
 

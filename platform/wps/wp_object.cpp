@@ -6,7 +6,7 @@
 
 #include "wps/setup_string.h"
 #include "wps/shell_classes.h"
-#include "wps/text_compare.h"
+#include "core/text_fold.h"
 #include "wps/view_opener.h"
 
 extern "C" {
@@ -22,11 +22,11 @@ std::atomic<ViewOpener*> g_opener{nullptr};
 
 // The view number a setup value names; none for an unknown name.
 std::optional<ULONG> view_named(const std::string& name) {
-  if (equal_ignoring_case(name, "DEFAULT")) return OPEN_DEFAULT;
-  if (equal_ignoring_case(name, "CONTENTS") || equal_ignoring_case(name, "ICON")) return OPEN_CONTENTS;
-  if (equal_ignoring_case(name, "TREE")) return OPEN_TREE;
-  if (equal_ignoring_case(name, "SETTINGS")) return OPEN_SETTINGS;
-  if (equal_ignoring_case(name, "RUNNING")) return OPEN_RUNNING;
+  if (core::equal_ignoring_case(name, "DEFAULT")) return OPEN_DEFAULT;
+  if (core::equal_ignoring_case(name, "CONTENTS") || core::equal_ignoring_case(name, "ICON")) return OPEN_CONTENTS;
+  if (core::equal_ignoring_case(name, "TREE")) return OPEN_TREE;
+  if (core::equal_ignoring_case(name, "SETTINGS")) return OPEN_SETTINGS;
+  if (core::equal_ignoring_case(name, "RUNNING")) return OPEN_RUNNING;
   return std::nullopt;
 }
 
@@ -44,10 +44,10 @@ BOOL SOMLINK wpobject_wpSetup(WPObject* self, PSZ setup) {
   return with_node(self, BOOL{FALSE}, [&](ObjectStore&, ObjectNode& node) -> BOOL {
     std::optional<ULONG> open;
     for (auto& [key, value] : parse_setup_string(setup ? setup : "")) {
-      if (equal_ignoring_case(key, "OPEN")) {
+      if (core::equal_ignoring_case(key, "OPEN")) {
         open = view_named(value);
         if (!open) return FALSE;
-      } else if (equal_ignoring_case(key, "DEFAULTVIEW")) {
+      } else if (core::equal_ignoring_case(key, "DEFAULTVIEW")) {
         auto view = view_named(value);
         if (!view) return FALSE;
         node.default_view = *view == OPEN_DEFAULT ? CLSDEFAULTVIEW : *view;

@@ -71,27 +71,6 @@ std::string current_folder() {
 
 bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
-bool wildcard_match(std::string_view pattern, std::string_view name) {
-  // Greedy with one backtrack point: the last '*' seen.
-  size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
-  auto same = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  };
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
-      ++p, ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++, resume = n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1, n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
 DosResult<FileFilter> split_filter(std::string_view folder, std::string_view name) {
   size_t cut = name.find_last_of("\\/");
   if (cut == std::string_view::npos) return FileFilter{std::string(folder), std::string(name)};

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_fold.h"
 #include "dos/result.h"
 
 namespace os2::pm::filedlg {
@@ -27,9 +28,9 @@ bool is_folder(std::string_view os2_name);
 std::string current_folder();
 
 // Wildcards in a name: '*' any run of characters, '?' any one; letters
-// match without regard to case.
+// match without regard to case (the layer's one matcher).
 bool has_wildcards(std::string_view name);
-bool wildcard_match(std::string_view pattern, std::string_view name);
+using core::wildcard_match;
 
 // A name whose last component has wildcards ("*.txt", "..\docs\a*"): the
 // folder it points into, seen from `folder`, and the pattern the file list

@@ -2,10 +2,10 @@
 #include "pm/filedlg/folder_listing.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "core/text_fold.h"
 #include "dos/paths.h"
 
 namespace os2::pm::filedlg {
@@ -16,7 +16,7 @@ namespace {
 
 bool less_any_case(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    return static_cast<unsigned char>(core::fold_ascii(x)) < static_cast<unsigned char>(core::fold_ascii(y));
   });
 }
 
