@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kRowBytes = 16;
 
 std::string hex_row(const std::vector<uint8_t>& value, size_t start) {
-  char buffer[16];
+  char buffer[32];  // room for any size_t offset
   std::snprintf(buffer, sizeof buffer, "    %04zx ", start);
   std::string row = buffer, text;
   for (size_t i = start; i < start + kRowBytes; ++i) {
