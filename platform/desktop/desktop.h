@@ -94,6 +94,13 @@ struct StackChanged {
 struct ActivationChanged {
   WindowId id = 0;  // the newly active window, 0 for none
 };
+// Another program's window came, went, was retitled, or changed its frame,
+// visibility or state. PM keeps its switch list from these (restacking
+// comes as StackChanged), so a query copies what it holds.
+struct ProgramChanged {
+  enum class Kind { kAdded, kRemoved, kRetitled, kChanged } kind = Kind::kChanged;
+  WindowId id = 0;
+};
 // The user asked to close one of our surfaces.
 struct CloseRequested {
   WindowId surface = 0;
@@ -106,7 +113,8 @@ struct FilesDropped {
   std::vector<std::string> paths;
 };
 
-using Event = std::variant<PointerEvent, KeyEvent, StackChanged, ActivationChanged, CloseRequested, FilesDropped>;
+using Event = std::variant<PointerEvent, KeyEvent, StackChanged, ActivationChanged, CloseRequested, FilesDropped,
+                           ProgramChanged>;
 
 class Desktop {
  public:
@@ -126,6 +134,9 @@ class Desktop {
   virtual std::vector<ForeignProgram> foreign_programs() const = 0;
   virtual std::optional<ForeignProgram> foreign_program(WindowId id) const = 0;
   virtual bool is_foreign(WindowId id) const = 0;
+  // The topmost foreign window whose frame holds the desktop point, 0 for
+  // none. Backends answer from what they keep, without listing programs.
+  virtual WindowId foreign_window_at(int32_t x, int32_t y) const = 0;
 
   // Every top-level window, ours and foreign, bottom to top.
   virtual std::vector<WindowId> stacking() const = 0;

@@ -66,6 +66,16 @@ bool MemoryDesktop::is_foreign(WindowId id) const {
   return w && w->foreign;
 }
 
+WindowId MemoryDesktop::foreign_window_at(int32_t x, int32_t y) const {
+  std::lock_guard lock(m_mutex);
+  for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+    const Window& w = m_windows.at(*it);
+    const ForeignProgram& p = w.program;
+    if (w.foreign && p.visible && p.state != WindowState::kMinimized && p.frame.contains(x, y)) return *it;
+  }
+  return 0;
+}
+
 std::vector<WindowId> MemoryDesktop::stacking() const {
   std::lock_guard lock(m_mutex);
   return m_stack;

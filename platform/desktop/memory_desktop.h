@@ -42,6 +42,7 @@ class MemoryDesktop final : public Desktop {
   std::vector<ForeignProgram> foreign_programs() const override;
   std::optional<ForeignProgram> foreign_program(WindowId id) const override;
   bool is_foreign(WindowId id) const override;
+  WindowId foreign_window_at(int32_t x, int32_t y) const override;
   std::vector<WindowId> stacking() const override;
   WindowId active_window() const override;
   bool activate(WindowId id) override;

@@ -181,6 +181,7 @@ struct Deliver {
   void operator()(const desktop::ActivationChanged& e) const { desktop_activation_changed(e.id); }
   void operator()(const desktop::CloseRequested& e) const { deliver_close(e.surface); }
   void operator()(const desktop::FilesDropped& e) const { deliver_drop(e); }
+  void operator()(const desktop::ProgramChanged&) const {}
 };
 
 }  // namespace
