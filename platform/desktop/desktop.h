@@ -162,8 +162,11 @@ class Desktop {
   // one never writes outside it.
   virtual std::shared_ptr<gpi::PixelBuffer> surface_pixels(WindowId) { return nullptr; }
 
-  // Opens a host file with the desktop's default application.
-  virtual bool launch(const std::string& path) = 0;
+  // Opens a host file with the desktop's default application, without
+  // waiting for it. Gives the id of the process started for it, whose
+  // windows (or its children's) carry that process id; nothing when the
+  // start failed.
+  virtual std::optional<uint32_t> launch(const std::string& path) = 0;
 
   // Events since the last call, oldest first.
   virtual std::vector<Event> take_events() = 0;

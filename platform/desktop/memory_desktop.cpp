@@ -198,12 +198,12 @@ std::shared_ptr<gpi::PixelBuffer> MemoryDesktop::surface_pixels(WindowId id) {
   return pixels;
 }
 
-bool MemoryDesktop::launch(const std::string& path) {
+std::optional<uint32_t> MemoryDesktop::launch(const std::string& path) {
   std::lock_guard lock(m_mutex);
-  if (path.empty()) return false;
+  if (path.empty()) return std::nullopt;
   m_launched.push_back(path);
   m_log.push_back({Kind::kLaunched, 0, {}, path});
-  return true;
+  return m_next_launch_pid++;
 }
 
 std::vector<Event> MemoryDesktop::take_events() {

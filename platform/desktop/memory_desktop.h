@@ -56,7 +56,9 @@ class MemoryDesktop final : public Desktop {
   void update_surface(WindowId id, const SurfaceInfo& info) override;
   void surface_painted(WindowId id, const Rect& area) override;
   std::shared_ptr<gpi::PixelBuffer> surface_pixels(WindowId id) override;
-  bool launch(const std::string& path) override;
+  // Starts nothing: records the path and gives the next made-up process
+  // id, which tests may give a program of their own (add_program's pid).
+  std::optional<uint32_t> launch(const std::string& path) override;
   std::vector<Event> take_events() override;
   void set_wake_handler(std::function<void()> handler) override;
 
@@ -130,6 +132,7 @@ class MemoryDesktop final : public Desktop {
   std::vector<WindowId> m_stack;          // bottom to top
   WindowId m_active = 0;
   WindowId m_next_id = 0x100;
+  uint32_t m_next_launch_pid = 40000;
   Size m_screen{1024, 768};
   PointerState m_pointer;
   bool m_manual_clock = false;

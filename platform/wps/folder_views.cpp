@@ -89,7 +89,7 @@ HWND FolderViews::open_folder(ObjectNode& folder, ULONG view) {
   return frame;
 }
 
-bool FolderViews::launch(ObjectNode& file) { return desktop::desktop().launch(file.host_path.string()); }
+bool FolderViews::launch(ObjectNode& file) { return desktop::desktop().launch(file.host_path.string()).has_value(); }
 
 void FolderViews::resurface(HWND frame) {
   WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_RESTORE | SWP_ZORDER | SWP_ACTIVATE);
