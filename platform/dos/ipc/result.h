@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cassert>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -12,8 +13,10 @@
 namespace os2::ipc {
 
 struct Failure {
-  // Takes any integer: the error macros are plain int constants.
+  // Takes any integer: the error macros are plain int constants. Only
+  // integers, so that std::variant<T, Failure> never sees a T as a Failure.
   template <typename Code>
+    requires std::is_integral_v<Code>
   constexpr Failure(Code value) : code(static_cast<APIRET>(value)) {}
   APIRET code;
 };
