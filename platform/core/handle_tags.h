@@ -19,6 +19,7 @@ constexpr uint32_t string = 0xb;
 constexpr uint32_t pointer = 0xc;
 constexpr uint32_t object_search = 0xd;     // HFIND of the shell's object search
 constexpr uint32_t container_record = 0xe;  // record ids of the shell's folder views
+constexpr uint32_t application = 0xf;       // HAPP of programs the shell started
 // Persistent object handles (HOBJECT) are not from a table: the object
 // store keeps them stable across restarts.
 }  // namespace os2::handle_tag

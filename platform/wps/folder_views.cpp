@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "desktop/desktop.h"
+#include "pm/app_switch.h"
 #include "wps/shell_classes.h"
 
 namespace os2::wps {
@@ -89,33 +90,60 @@ HWND FolderViews::open_folder(ObjectNode& folder, ULONG view) {
   return frame;
 }
 
-bool FolderViews::launch(ObjectNode& file) { return desktop::desktop().launch(file.host_path.string()).has_value(); }
-
-void FolderViews::resurface(HWND frame) {
-  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_RESTORE | SWP_ZORDER | SWP_ACTIVATE);
+// The started program becomes the file's running view, so that the agent
+// (and a second opening) can reach its window through the switch list.
+bool FolderViews::launch(ObjectNode& file) {
+  std::optional<uint32_t> pid = desktop::desktop().launch(file.host_path.string());
+  if (!pid) return false;
+  if (ObjectStore* store = current_store())
+    store->add_open_view(file, VIEWITEM{OPEN_RUNNING, pm::add_application(*pid), 0, NULLHANDLE, 0});
+  return true;
 }
 
-bool FolderViews::close_view(HWND frame) {
-  if (!drop_use_item(frame)) return false;
-  WinDestroyWindow(frame);
+void FolderViews::resurface(HWND view) {
+  if (pm::is_application(view)) return resurface_program(view);
+  WinSetWindowPos(view, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_RESTORE | SWP_ZORDER | SWP_ACTIVATE);
+}
+
+// A program with a window comes to the front through its switch entry; one
+// that shows none (it ended, or never showed one) is started anew.
+void FolderViews::resurface_program(HAPP program) {
+  if (HSWITCH entry = WINHSWITCHFROMHAPP(program)) {
+    WinSwitchToProgram(entry);
+    return;
+  }
+  ObjectStore* store = current_store();
+  ObjectNode* file = store ? store->object_of_view(program) : nullptr;
+  if (!file || !drop_use_item(program)) return;
+  launch(*file);
+}
+
+bool FolderViews::close_view(HWND view) {
+  if (!drop_use_item(view)) return false;
+  // A running program is not ours to close: only its view item goes.
+  if (!pm::is_application(view)) WinDestroyWindow(view);
   return true;
 }
 
 void FolderViews::forget_view(HWND frame) { drop_use_item(frame); }
 
 // Takes the view's item off its object's use list, through the method
-// table, and its records with it; false when no object has that view.
-bool FolderViews::drop_use_item(HWND frame) {
+// table, and its records (or its application handle) with it; false when
+// no object has that view.
+bool FolderViews::drop_use_item(LHANDLE view) {
   ObjectStore* store = current_store();
-  ObjectNode* node = store ? store->object_of_view(frame) : nullptr;
+  ObjectNode* node = store ? store->object_of_view(view) : nullptr;
   if (!node) return false;
   for (PUSEITEM item = store->find_use_item(*node, USAGE_OPENVIEW, nullptr); item;
        item = store->find_use_item(*node, USAGE_OPENVIEW, item)) {
-    if (reinterpret_cast<PVIEWITEM>(item + 1)->handle != frame) continue;
+    if (reinterpret_cast<PVIEWITEM>(item + 1)->handle != view) continue;
     _wpDeleteFromObjUseList(node->face, item);
     break;
   }
-  store->records().remove_view(frame);
+  if (pm::is_application(view))
+    pm::remove_application(view);
+  else
+    store->records().remove_view(view);
   return true;
 }
 

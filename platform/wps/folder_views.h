@@ -1,9 +1,11 @@
 // The shell host's views: a folder's contents view is a PM frame window of
 // this process, listed in the switch list under the folder's title, with
 // one container record per object it shows; a data file opens in its
-// application through the Desktop's launcher. Closing a view (from its
-// frame, or on request) takes its item off the object's use list through
-// the method table, so a class library's wpDeleteFromObjUseList runs.
+// application through the Desktop's launcher, and the running program is
+// the file's OPEN_RUNNING view, listed by its application handle (HAPP).
+// Closing a view (from its frame, or on request) takes its item off the
+// object's use list through the method table, so a class library's
+// wpDeleteFromObjUseList runs.
 //
 // All calls come on the thread that made `hab` (the host's PM thread).
 #pragma once
@@ -23,6 +25,7 @@ class FolderViews : public ViewOpener {
   void resurface(HWND frame) override;
 
   // Closes the view whose frame is `frame`; false when it is none of ours.
+  // A running program's view (its application handle) only loses its item.
   bool close_view(HWND frame);
   // A view's frame is being destroyed by someone else: its use item goes.
   void forget_view(HWND frame);
@@ -33,8 +36,9 @@ class FolderViews : public ViewOpener {
 
  private:
   HWND open_folder(ObjectNode& folder, ULONG view);
-  bool drop_use_item(HWND frame);
+  bool drop_use_item(LHANDLE view);
   bool launch(ObjectNode& file);
+  void resurface_program(HAPP program);
 
   HAB m_hab;
 };

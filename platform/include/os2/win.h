@@ -475,6 +475,14 @@ ULONG APIENTRY WinQuerySwitchList(HAB hab, PSWBLOCK pswblk, ULONG usDataLength);
 ULONG APIENTRY WinSwitchToProgram(HSWITCH hswitch);
 ULONG APIENTRY WinQuerySwitchEntry(HSWITCH hswitch, PSWCNTRL pswctl);
 HSWITCH APIENTRY WinQuerySwitchHandle(HWND hwnd, PID pid);
+// The switch entry of a program the shell started (its application
+// handle): the entry of a window of that program or of a program it
+// started; 0 while it shows none.
+HSWITCH APIENTRY WINHSWITCHFROMHAPP(HAPP happ);
+
+// Keeps a message queue out of the shutdown of the session: always
+// (fCancelAlways TRUE), or for a shutdown in progress only.
+BOOL APIENTRY WinCancelShutdown(HMQ hmq, BOOL fCancelAlways);
 
 // ---- Hooks ---------------------------------------------------------------------
 // An input hook sees every pointer and keyboard message the Desktop delivers,
