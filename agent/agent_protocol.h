@@ -7,6 +7,19 @@
 // so learns the agent's process id), creates its reply queue, gives the
 // block to the agent, writes the request and reads the one reply. Every
 // element is written with priority 0; replies carry request code 0.
+//
+// Requests carry no identifier, and a reply goes to whoever holds the reply
+// queue of its kind when the agent posts it: after a client gave up, its
+// late reply lands in the next call's queue, ahead of that call's own. So
+// every reply names its request in its data address, and a client takes
+// only the reply that names its own:
+//   - name reply: the request's block, as the protocol always had it;
+//   - switch reply: the request's block too (the agent lets go of the block
+//     only after posting, so no later request's block has that address
+//     while the reply is on its way);
+//   - handle reply: the request's data address when it is not null (the
+//     client makes it unique to the call), else the record id.
+// Clients that read only the length field see the replies as before.
 #pragma once
 
 #include <stddef.h>
@@ -35,6 +48,11 @@ typedef struct _SWITCHTOBLOCK {
   ULONG view;     // view number; 0: the object's default view
   ULONG seconds;  // the agent tries every 100 ms, seconds x 10 times
 } SWITCHTOBLOCK;
+
+// The most seconds one switch request tries for, whatever it asks: the
+// agent serves one request at a time, so a longer one would keep every
+// client behind it waiting past AGENT_REPLY_LIMIT (client_call.h).
+#define AGENT_SWITCH_SECONDS_MAX 10
 
 // AGREQ_GETNAME's block. The client asks for 4 bytes and gets a committed,
 // zero-filled page; the agent writes the answer over the two flag bytes.

@@ -8,8 +8,8 @@
 
 #include "agent_protocol.h"
 #include "agent_server.h"
+#include "agent_switch.h"
 #include "bounded_text.h"
-#include "pm_bridge.h"
 #include "shell_calls.h"
 
 namespace {
@@ -36,50 +36,6 @@ BOOL open_reply_queue(PCSZ name, HQUEUE* reply) {
   return DosOpenQueue(&owner, reply, name) == NO_ERROR;
 }
 
-// ---- Switch ------------------------------------------------------------------
-
-ULONG view_to_look_for(WPObject* object, ULONG view) {
-  if (view == OPEN_DEFAULT) {
-    view = AgentDefaultView(object);
-    if (view == CLSDEFAULTVIEW) view = AgentClassDefaultView(object);
-  }
-  // Icon views are listed as tree views by the shell's view walk.
-  return view == OPEN_ICON ? OPEN_TREE : view;
-}
-
-// The handle of the last open view of that number; 0 when none is open.
-LHANDLE last_view_handle(WPObject* object, ULONG view) {
-  VIEWITEM found = {};
-  for (PVIEWITEM item = AgentNextView(object, NULL); item; item = AgentNextView(object, item))
-    if (item->view == view) found = *item;
-  return found.handle;
-}
-
-// A frame is activated directly; a running program through its switch
-// entry, and only while that entry is visible.
-BOOL bring_to_front(WPObject* object, ULONG view) {
-  LHANDLE h = last_view_handle(object, view);
-  if (!h) return FALSE;
-  if (WinSetActiveWindow(HWND_DESKTOP, h)) return TRUE;
-  HSWITCH hswitch = AgentSwitchFromApp(h);
-  SWCNTRL entry = {};
-  if (!hswitch || WinQuerySwitchEntry(hswitch, &entry) != 0) return FALSE;
-  return entry.uchVisibility == SWL_VISIBLE && WinSwitchToProgram(hswitch) == 0;
-}
-
-ULONG try_switch(const SWITCHTOBLOCK& block) {
-  WPObject* object = AgentObjectFromHandle(block.hobject);
-  if (!object) return 0;
-  ULONG view = view_to_look_for(object, block.view);
-  // A product that wraps past 2^31 counts as no attempt at all.
-  LONG tries = static_cast<LONG>(block.seconds * 10u);
-  for (LONG attempt = 0; attempt < tries; ++attempt) {
-    if (bring_to_front(object, view)) return 1;
-    DosSleep(100);
-  }
-  return 0;
-}
-
 // ---- Name --------------------------------------------------------------------
 
 // The answer for the object, into the block (cut to fit its 4,096 bytes).
@@ -101,16 +57,20 @@ void write_name(WPObject* object, UCHAR resolve_shadow, UCHAR real_name, char* a
 
 }  // namespace
 
+// The reply names the request by its block, which is let go of only after
+// posting (see agent_protocol.h).
 void ServeSwitchRequest(PVOID pData) {
   ULONG result = 0;
-  if (block_usable(pData, sizeof(SWITCHTOBLOCK))) {
+  bool usable = block_usable(pData, sizeof(SWITCHTOBLOCK));
+  if (usable) {
     SWITCHTOBLOCK block = *static_cast<SWITCHTOBLOCK*>(pData);
-    result = try_switch(block);
-    DosFreeMem(pData);
+    result = SwitchToView(&block, DosSleep);
   }
   HQUEUE reply = 0;
-  // No reply queue: nobody waits. Another process's queue of that name gets this result.
-  if (open_reply_queue(AGENT_SWITCHTO_QUEUE, &reply)) post_reply(reply, result, NULL);
+  // No reply queue: nobody waits. Whoever else holds a queue of that name
+  // sees a reply that names another block, and does not take it.
+  if (open_reply_queue(AGENT_SWITCHTO_QUEUE, &reply)) post_reply(reply, result, pData);
+  if (usable) DosFreeMem(pData);
 }
 
 // The record id is only looked up in the shell's table of live container
@@ -120,7 +80,9 @@ void ServeHandleRequest(ULONG ulRecord, PVOID pData) {
   if (!open_reply_queue(AGENT_GETHANDLE_QUEUE, &reply)) return;
   WPObject* object = WpsObjectFromRecord(ulRecord);
   if (object && pData && AgentIsShadow(object)) object = AgentShadowedObject(object);
-  post_reply(reply, AgentHandleOf(object), NULL);
+  // The reply names its request: by the client's marker, else by the record.
+  PVOID name = pData ? pData : reinterpret_cast<PVOID>(static_cast<uintptr_t>(ulRecord));
+  post_reply(reply, AgentHandleOf(object), name);
 }
 
 void ServeNameRequest(ULONG hobject, PVOID pData) {

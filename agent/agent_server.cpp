@@ -3,7 +3,6 @@
 #include "agent_server.h"
 
 #include "agent_protocol.h"
-#include "pm_bridge.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ void AgentServer(ULONG /*ulParam*/) {
     return;
   }
   // The thread never reads window messages; keep its queue out of shutdown.
-  AgentCancelShutdown(hmq);
+  WinCancelShutdown(hmq, TRUE);
   HQUEUE main_queue = 0;
   if (DosCreateQueue(&main_queue, AGENT_QUEUE_TYPE, AGENT_MAIN_QUEUE) != NO_ERROR) {
     // Another agent serves already (the class was built before).

@@ -10,6 +10,7 @@ typedef struct _AGENTCALL {
   HQUEUE hqReply;  // the reply queue, created by this call; 0 when none
   PID pidAgent;    // the shell process, as DosOpenQueue reported it
   PVOID pBlock;    // this process's access to the request block, or NULL
+  ULONG msStart;   // WinGetCurrentTime when the call began: its bound counts from here
 } AGENTCALL;
 
 // One reply element as the agent posted it.
@@ -18,13 +19,20 @@ typedef struct _AGENTREPLY {
   PVOID pData;    // its data address
 } AGENTREPLY;
 
+// Starts a call: nothing held yet, and its bound counting.
+void BeginAgentCall(AGENTCALL* call);
+
 // Closes both queues (deleting the reply queue) and frees the block.
 void ReleaseAgentCall(AGENTCALL* call);
 
-// Reads the reply to call's request. Gives up, returning FALSE, when the
-// agent's process ends or ulLimitSeconds pass without an answer.
-BOOL AwaitAgentReply(const AGENTCALL* call, ULONG ulLimitSeconds, AGENTREPLY* reply);
+// Reads the reply to call's request: the first whose data address is
+// pName (agent_protocol.h says how each reply names its request); replies
+// to earlier requests that arrive first are read and dropped. Waits on the
+// queue (DCWW_WAIT) and gives up, returning FALSE, when the agent's process
+// ends or ulLimitSeconds have passed since the call began.
+BOOL AwaitAgentReply(const AGENTCALL* call, PVOID pName, ULONG ulLimitSeconds, AGENTREPLY* reply);
 
 // How long a handle or name request may wait: the agent may be busy with a
-// switch request queued ahead, but a reply this late means it is stuck.
+// switch request queued ahead (at most AGENT_SWITCH_SECONDS_MAX), but a
+// reply this late means it is stuck.
 #define AGENT_REPLY_LIMIT 30

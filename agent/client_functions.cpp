@@ -4,6 +4,10 @@
 // host over the protocol of agent_protocol.h. Every path closes what the
 // call opened or created and releases its access to its block.
 #include <string.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
 
 #include "agent_protocol.h"
 #include "bounded_text.h"
@@ -27,13 +31,27 @@ BOOL write_request(const AGENTCALL* call, ULONG code, ULONG value, PVOID data) {
   return DosWriteQueue(call->hqMain, code, value, data, 0) == NO_ERROR;
 }
 
+// The non-null data address that asks the agent to resolve shadows. The
+// agent never reads through it, only names its reply by it, so it is made
+// unique to the call in the whole system: the process id and a count, with
+// the top bits set so that it is no address of any process.
+PVOID call_marker() {
+  static std::atomic<uint32_t> count{0};
+  uint64_t value = (uint64_t{0xF} << 60) | (uint64_t{static_cast<uint32_t>(getpid())} << 28) |
+                   ((count.fetch_add(1) + 1) & 0x0FFFFFFFu);
+  return reinterpret_cast<PVOID>(static_cast<uintptr_t>(value));
+}
+
 // The handle request, up to its reply; 0 on any failure.
 HOBJECT ask_handle(AGENTCALL* call, ULONG record, ULONG resolve_shadow) {
-  ULONG marker = 0;  // its address only says "resolve shadows"; the agent never reads it
+  PVOID marker = resolve_shadow ? call_marker() : NULL;
   if (!open_main_queue(call) || !create_reply_queue(call, AGENT_GETHANDLE_QUEUE)) return 0;
-  if (!write_request(call, AGREQ_GETHANDLE, record, resolve_shadow ? &marker : NULL)) return 0;
+  if (!write_request(call, AGREQ_GETHANDLE, record, marker)) return 0;
+  // Without a marker the reply is named by the record: an earlier reply for
+  // the same record answers the same question.
+  PVOID name = marker ? marker : reinterpret_cast<PVOID>(static_cast<uintptr_t>(record));
   AGENTREPLY reply = {};
-  if (!AwaitAgentReply(call, AGENT_REPLY_LIMIT, &reply)) return 0;
+  if (!AwaitAgentReply(call, name, AGENT_REPLY_LIMIT, &reply)) return 0;
   return reply.ulValue;
 }
 
@@ -46,9 +64,7 @@ BOOL ask_name(AGENTCALL* call, HOBJECT hobject, ULONG resolve_shadow, ULONG real
   if (!open_main_queue(call) || !create_reply_queue(call, AGENT_GETNAME_QUEUE)) return FALSE;
   if (!give_block(call) || !write_request(call, AGREQ_GETNAME, hobject, call->pBlock)) return FALSE;
   AGENTREPLY reply = {};
-  if (!AwaitAgentReply(call, AGENT_REPLY_LIMIT, &reply)) return FALSE;
-  // A reply meant for another request would name another block: not ours to read.
-  return reply.pData == call->pBlock;
+  return AwaitAgentReply(call, call->pBlock, AGENT_REPLY_LIMIT, &reply);
 }
 
 // The switch request; the agent's result when the call waited for it.
@@ -64,15 +80,18 @@ ULONG ask_switch(AGENTCALL* call, HOBJECT hobject, ULONG view, ULONG seconds, UL
   if (!write_request(call, AGREQ_SWITCHTO, sizeof(SWITCHTOBLOCK), call->pBlock)) return 0;
   if (!call->hqReply) return 0;
   AGENTREPLY reply = {};
-  // The agent tries for seconds x 10 x 100 ms before it answers.
-  if (!AwaitAgentReply(call, seconds + AGENT_REPLY_LIMIT, &reply)) return 0;
+  // The agent tries for up to seconds x 10 x 100 ms before it answers, and
+  // never longer than AGENT_SWITCH_SECONDS_MAX.
+  ULONG trying = seconds < AGENT_SWITCH_SECONDS_MAX ? seconds : AGENT_SWITCH_SECONDS_MAX;
+  if (!AwaitAgentReply(call, call->pBlock, trying + AGENT_REPLY_LIMIT, &reply)) return 0;
   return reply.ulValue == 1 ? 1 : 0;
 }
 
 }  // namespace
 
 VINTREL_EXPORT HOBJECT APIENTRY HObjectFromID(ULONG ulRecord, ULONG fResolveShadow) {
-  AGENTCALL call = {};
+  AGENTCALL call;
+  BeginAgentCall(&call);
   HOBJECT hobject = ask_handle(&call, ulRecord, fResolveShadow);
   ReleaseAgentCall(&call);
   return hobject;
@@ -83,7 +102,8 @@ VINTREL_EXPORT HOBJECT APIENTRY HObjectFromID(ULONG ulRecord, ULONG fResolveShad
 // is cut off rather than written past the caller's buffer.
 VINTREL_EXPORT ULONG APIENTRY QueryPathTitle(HOBJECT hobject, ULONG fResolveShadow, ULONG fRealName, PSZ pszBuffer) {
   if (!pszBuffer) return 0;
-  AGENTCALL call = {};
+  AGENTCALL call;
+  BeginAgentCall(&call);
   BOOL answered = ask_name(&call, hobject, fResolveShadow, fRealName);
   if (answered) {
     char* answer = static_cast<GETNAMEBLOCK*>(call.pBlock)->szAnswer;
@@ -95,7 +115,8 @@ VINTREL_EXPORT ULONG APIENTRY QueryPathTitle(HOBJECT hobject, ULONG fResolveShad
 }
 
 VINTREL_EXPORT ULONG APIENTRY SwitchToObject(HOBJECT hobject, ULONG ulView, ULONG ulSeconds, ULONG fWait) {
-  AGENTCALL call = {};
+  AGENTCALL call;
+  BeginAgentCall(&call);
   ULONG result = ask_switch(&call, hobject, ulView, ulSeconds, fWait);
   ReleaseAgentCall(&call);
   return result;

@@ -63,13 +63,17 @@ int main(int argc, char** argv) {
     fputs(kUsage, stdout);
     return 1;
   }
+  // Only the install registers the module name: a path too long for it is
+  // refused there, rather than registering a cut name. Every other command
+  // word runs as if no path were given.
+  char command = argv[1][0];
   char module[kModuleNameSize];
-  if (!BuildModuleName(argc > 2 ? argv[2] : NULL, module)) {
+  if (!BuildModuleName(argc > 2 ? argv[2] : NULL, module) && command == 'i') {
     printf(kTooLong, static_cast<unsigned>(kModuleNameSize));
     return 1;
   }
   fputs(kWarning, stdout);
-  switch (argv[1][0]) {
+  switch (command) {
     case 'i': RegisterAgentClass(module); break;
     case 'u': UnregisterAgentClass(); break;
     default: fputs(kUsage, stdout); break;

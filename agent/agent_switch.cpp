@@ -1,0 +1,64 @@
+// The switch request's attempts; see agent_switch.h.
+#include "agent_switch.h"
+
+#include "shell_calls.h"
+
+namespace {
+
+constexpr ULONG kPauseMs = 100;
+constexpr LONG kTriesPerSecond = 1000 / kPauseMs;
+
+ULONG view_to_look_for(WPObject* object, ULONG view) {
+  if (view == OPEN_DEFAULT) {
+    view = AgentDefaultView(object);
+    if (view == CLSDEFAULTVIEW) view = AgentClassDefaultView(object);
+  }
+  // Icon views are listed as tree views by the shell's view walk.
+  return view == OPEN_ICON ? OPEN_TREE : view;
+}
+
+// The handle of the last open view of that number; 0 when none is open.
+LHANDLE last_view_handle(WPObject* object, ULONG view) {
+  VIEWITEM found = {};
+  for (PVIEWITEM item = AgentNextView(object, NULL); item; item = AgentNextView(object, item))
+    if (item->view == view) found = *item;
+  return found.handle;
+}
+
+// A frame is activated directly; a running program (the handle is then its
+// application handle) through its switch entry, and only while that entry
+// is visible.
+BOOL bring_to_front(WPObject* object, ULONG view) {
+  LHANDLE h = last_view_handle(object, view);
+  if (!h) return FALSE;
+  if (WinSetActiveWindow(HWND_DESKTOP, h)) return TRUE;
+  HSWITCH hswitch = WINHSWITCHFROMHAPP(h);
+  SWCNTRL entry = {};
+  if (!hswitch || WinQuerySwitchEntry(hswitch, &entry) != 0) return FALSE;
+  return entry.uchVisibility == SWL_VISIBLE && WinSwitchToProgram(hswitch) == 0;
+}
+
+// How many attempts the request gets. A product that wraps past 2^31
+// counts as no attempt at all, as the request's arithmetic always had it.
+// Beyond that, one request never holds the agent longer than
+// AGENT_SWITCH_SECONDS_MAX: the agent serves one request at a time, and
+// every client behind it must be answered before it gives up.
+LONG tries_for(ULONG seconds) {
+  LONG tries = static_cast<LONG>(seconds * static_cast<ULONG>(kTriesPerSecond));
+  if (tries <= 0) return 0;
+  return tries < AGENT_SWITCH_SECONDS_MAX * kTriesPerSecond ? tries : AGENT_SWITCH_SECONDS_MAX * kTriesPerSecond;
+}
+
+}  // namespace
+
+ULONG SwitchToView(const SWITCHTOBLOCK* block, PFNSWITCHPAUSE pfnPause) {
+  WPObject* object = AgentObjectFromHandle(block->hobject);
+  if (!object) return 0;
+  ULONG view = view_to_look_for(object, block->view);
+  LONG tries = tries_for(block->seconds);
+  for (LONG attempt = 0; attempt < tries; ++attempt) {
+    if (bring_to_front(object, view)) return 1;
+    pfnPause(kPauseMs);
+  }
+  return 0;
+}
