@@ -1,0 +1,84 @@
+// The pointer over the whole screen, without polling: XInput2 raw events
+// on the root for all master devices. Raw events carry no position, so a
+// burst of motion is drained first and then costs one XIQueryPointer.
+// Buttons come from the raw events' details (a query after a fast press
+// and release may show a stale mask); shift keys from Xkb state events,
+// with Alt found through the modifier map.
+//
+// Raw events arrive for every movement and button, over other programs'
+// windows and over ours alike. While they run, the pointer events the
+// layer gets come from here alone, so the core events of our own windows
+// must not be turned into pointer events as well (each change would reach
+// the hooks twice). Without XInput2 2.2 the backend feeds our windows'
+// core events in through core_motion()/core_button() instead: the layer
+// then sees the pointer over our windows only.
+//
+// Its Xlib calls are made on the caller's thread: the backend calls
+// handle() and the actions with the connection held (Connection::lock()).
+// Queries make no Xlib calls and may come from any thread.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "desktop/desktop.h"
+
+namespace os2::desktop::x11 {
+
+class RawPointer {
+ public:
+  struct Host {
+    std::function<void(Event)> push;        // hands an event to the layer
+    std::function<int32_t()> screen_height;  // to turn X's y (down) into PM's (up)
+    std::function<uint64_t()> now_ms;        // the layer's clock, for event times
+  };
+
+  RawPointer(Display* display, Host host);
+
+  // Asks for XInput2 2.2 and selects the raw events and Xkb state events.
+  // False, with one line on stderr, when the server has no XInput2 2.2.
+  bool start();
+  bool raw_events() const { return m_xi_opcode >= 0; }
+
+  // Every X event of the connection passes here; true when it was a raw
+  // pointer event or an Xkb state event (nobody else needs those).
+  bool handle(XEvent& event);
+
+  // Core pointer events of our windows, root coordinates; ignored while
+  // raw events run.
+  void core_motion(int x_root, int y_root, Time time);
+  void core_button(unsigned int x_button, bool down, int x_root, int y_root, Time time);
+
+  PointerState state() const;
+  // The server time of the latest pointer input, for requests that want
+  // the time of the input that caused them (activation); CurrentTime
+  // before any.
+  Time input_time() const;
+
+ private:
+  void start_keyboard();
+  void raw_event(XGenericEventCookie& cookie);
+  void query_position(bool report = true);
+  void button(unsigned int x_button, bool down);
+  void move_to(int x_root, int y_root);
+  uint32_t desktop_modifiers(unsigned int x_mods) const;
+  void find_alt_mask();
+
+  Display* m_display;
+  Window m_root;
+  Host m_host;
+  int m_xi_opcode = -1;
+  int m_xkb_event = -1;
+  int m_master_pointer = 0;
+  unsigned int m_alt_mask = Mod1Mask;
+  bool m_motion_pending = false;
+
+  mutable std::mutex m_mutex;  // pointer() is asked from any thread
+  PointerState m_state;
+  Time m_time = CurrentTime;
+};
+
+}  // namespace os2::desktop::x11

@@ -1,0 +1,18 @@
+// Opens a host file with the desktop's default application through
+// xdg-open: started without a shell, the path as its one argument, not
+// waited for (xdg-open may wait for the application), and reaped when it
+// ends so no zombie stays behind.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace os2::desktop::x11 {
+
+// The id of the started process; nothing when the path is empty or the
+// program could not be started (xdg-open missing, no resources).
+// `program` is looked up along PATH; tests name another one.
+std::optional<uint32_t> launch_with_default_app(const std::string& path, const char* program = "xdg-open");
+
+}  // namespace os2::desktop::x11

@@ -1,0 +1,141 @@
+// Drops onto one of our windows from the project's XDND source program:
+// the files arrive once, at the drop point, from a whole or a pieced
+// (INCR) list; lists without local files and drags without a URI list
+// are refused; a source that dies mid-drag leaves nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "wm_ready.h"
+#include "x11_fixture.h"
+// After gtest: Xlib defines None and Bool as macros.
+#include "desktop/x11/xdnd_target.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace os2::desktop;
+using os2::desktop::x11::XdndTarget;
+
+class XdndTargetTest : public x11_test::X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(x11_test::window_manager_ready(display()));
+    m_conn = XOpenDisplay(server().display_name().c_str());
+    ASSERT_NE(m_conn, nullptr);
+    XdndTarget::Host host;
+    host.surface_of = [this](Window w) { return w == m_window ? kSurface : WindowId{0}; };
+    host.push = [this](Event e) {
+      if (auto* f = std::get_if<FilesDropped>(&e)) m_drops.push_back(*f);
+    };
+    host.screen_height = [] { return 800; };
+    m_target = std::make_unique<XdndTarget>(m_conn, host);
+    m_window = XCreateSimpleWindow(m_conn, DefaultRootWindow(m_conn), 200, 200, 300, 200, 0, 0, 0xffffff);
+    m_target->make_aware(m_window);
+    XSelectInput(m_conn, m_window, ExposureMask | PropertyChangeMask);
+    ASSERT_TRUE(x11_test::map_managed(m_conn, m_window));
+  }
+  void TearDown() override {
+    m_target.reset();
+    if (m_conn) XCloseDisplay(m_conn);
+  }
+
+  // Runs the source with the arguments, handing our events to the target
+  // until it ends; gives its exit status.
+  int drag(std::vector<std::string> uris, std::vector<std::string> options = {}) {
+    // The point inside our window, in root coordinates.
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(m_conn, m_window, DefaultRootWindow(m_conn), 150, 100, &x, &y, &child);
+    m_point = {x, 799 - y};
+    std::vector<std::string> argv{XDND_SOURCE};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(std::to_string(x));
+    argv.push_back(std::to_string(y));
+    argv.insert(argv.end(), uris.begin(), uris.end());
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, XDND_SOURCE, nullptr, nullptr, cargs.data(), environ) != 0) return -1;
+    int status = -1;
+    bool ended = x11_test::wait_until(m_conn, [&] {
+      while (XPending(m_conn)) {
+        XEvent e;
+        XNextEvent(m_conn, &e);
+        m_target->handle(e);
+      }
+      return waitpid(pid, &status, WNOHANG) == pid;
+    });
+    if (!ended) {
+      x11_test::end_process(pid);
+      return -1;
+    }
+    // What the source's last requests caused.
+    XSync(m_conn, False);
+    while (XPending(m_conn)) {
+      XEvent e;
+      XNextEvent(m_conn, &e);
+      m_target->handle(e);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static constexpr WindowId kSurface = 9;
+  Display* m_conn = nullptr;
+  Window m_window = None;
+  std::unique_ptr<XdndTarget> m_target;
+  std::vector<FilesDropped> m_drops;
+  std::pair<int, int> m_point;
+};
+
+TEST_F(XdndTargetTest, LocalFilesArriveOnceAtTheDropPoint) {
+  EXPECT_EQ(drag({"file:///tmp/a%20b.txt", "http://example.org/x", "file://localhost/home/ann/"}), 0);
+  ASSERT_EQ(m_drops.size(), 1u);
+  EXPECT_EQ(m_drops[0].surface, kSurface);
+  EXPECT_EQ(m_drops[0].x, m_point.first);
+  EXPECT_EQ(m_drops[0].y, m_point.second);
+  EXPECT_EQ(m_drops[0].paths, (std::vector<std::string>{"/tmp/a b.txt", "/home/ann/"}));
+  EXPECT_FALSE(m_target->dragging());
+}
+
+TEST_F(XdndTargetTest, LargeListsArriveInPieces) {
+  std::vector<std::string> uris, expected;
+  for (int i = 0; i < 60; ++i) {
+    uris.push_back("file:///tmp/some/longer/folder/name/file-" + std::to_string(i) + ".txt");
+    expected.push_back("/tmp/some/longer/folder/name/file-" + std::to_string(i) + ".txt");
+  }
+  EXPECT_EQ(drag(uris, {"--incr"}), 0);
+  ASSERT_EQ(m_drops.size(), 1u);
+  EXPECT_EQ(m_drops[0].paths, expected);
+}
+
+TEST_F(XdndTargetTest, DropsWithoutLocalFilesAreRefused) {
+  EXPECT_EQ(drag({"http://example.org/a", "file://otherhost/etc/passwd"}), 1);
+  EXPECT_EQ(drag({"file:///tmp/a"}, {"--type", "text/plain"}), 1);
+  EXPECT_TRUE(m_drops.empty());
+  EXPECT_FALSE(m_target->dragging());
+}
+
+TEST_F(XdndTargetTest, SourceVanishingMidDragLeavesNoDrag) {
+  EXPECT_EQ(drag({"file:///tmp/a"}, {"--vanish"}), 0);
+  ASSERT_TRUE(x11_test::wait_until(m_conn, [&] {
+    while (XPending(m_conn)) {
+      XEvent e;
+      XNextEvent(m_conn, &e);
+      m_target->handle(e);
+    }
+    return !m_target->dragging();
+  }));
+  EXPECT_TRUE(m_drops.empty());
+  // The next drag works.
+  EXPECT_EQ(drag({"file:///tmp/b"}), 0);
+  EXPECT_EQ(m_drops.size(), 1u);
+}
+
+}  // namespace
