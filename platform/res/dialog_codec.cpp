@@ -5,10 +5,9 @@
 namespace os2::res {
 namespace {
 
-// Deeper nesting than this is no dialog anyone wrote; it only guards the
-// reader's recursion against a damaged image.
-constexpr int max_depth = 32;
-constexpr size_t min_item_size = 32;
+// The smallest item: an atom, two empty strings, the id, four
+// coordinates, style, frame flags and the two counts.
+constexpr size_t min_item_size = 4 + 2 + 2 + 2 + 4 * 2 + 4 + 4 + 2 + 2;
 
 void write_item(ByteWriter& out, const DialogItem& item) {
   out.u32(item.class_atom);
@@ -45,7 +44,7 @@ void read_item(ByteReader& in, DialogItem& item, int depth) {
     item.pres_params.push_back(std::move(pp));
   }
   size_t child_count = in.count16(min_item_size);
-  if (child_count > 0 && depth >= max_depth) {
+  if (child_count > 0 && depth >= max_dialog_depth) {
     in.bytes(in.remaining() + 1);  // fails the reader
     return;
   }

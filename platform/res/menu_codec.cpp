@@ -5,8 +5,8 @@
 namespace os2::res {
 namespace {
 
-constexpr int max_depth = 32;
-constexpr size_t min_item_size = 13;
+// The smallest item: kind, id, style, attribute and an empty text.
+constexpr size_t min_item_size = 1 + 2 + 4 + 4 + 2;
 
 void write_items(ByteWriter& out, const std::vector<MenuItem>& items) {
   out.u16(static_cast<uint16_t>(items.size()));
@@ -25,7 +25,7 @@ void read_items(ByteReader& in, std::vector<MenuItem>& items, int depth) {
   for (size_t i = 0; i < count && !in.failed(); ++i) {
     MenuItem item;
     uint8_t kind = in.u8();
-    if (kind > static_cast<uint8_t>(MenuItemKind::Submenu) || depth >= max_depth) {
+    if (kind > static_cast<uint8_t>(MenuItemKind::Submenu) || depth >= max_menu_depth) {
       in.bytes(in.remaining() + 1);  // fails the reader
       return;
     }

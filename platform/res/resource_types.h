@@ -4,11 +4,20 @@
 // image's bytes and back, so both ends share one definition.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace os2::res {
+
+// Limits of the image's layout, which the compiler enforces and the
+// readers rely on: every list (items, entries, children, presentation
+// parameters) keeps its length in 16 bits, and menus and dialogs nest no
+// deeper than the readers follow (which bounds their recursion).
+inline constexpr size_t max_list_length = 65535;
+inline constexpr int max_menu_depth = 32;    // lists of items, the menu's own list the first
+inline constexpr int max_dialog_depth = 32;  // window levels below the dialog frame
 
 enum class ResourceType : uint32_t {
   Pointer = 1,  // ICON and POINTER statements: one kind, as on OS/2

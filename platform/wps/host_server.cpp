@@ -12,12 +12,6 @@ namespace {
 
 constexpr uintptr_t kPageMask = 4095;
 
-bool terminated_within(const char* text, size_t size) { return std::memchr(text, '\0', size) != nullptr; }
-
-bool known_command(ULONG command) {
-  return command >= static_cast<ULONG>(HostCommand::QueryObject) && command <= static_cast<ULONG>(HostCommand::Stop);
-}
-
 void post_reply(const std::string& reply_queue, ULONG result) {
   PID pid = 0;
   HQUEUE queue = 0;
@@ -78,15 +72,10 @@ std::optional<HostCall> HostServer::take(ULONG command, ULONG length, void* data
   HostRequest request;
   std::memcpy(&request, data, sizeof request);
   DosFreeMem(data);
-  if (request.magic != kRequestMagic || !known_command(command)) return std::nullopt;
-  if (!terminated_within(request.reply_queue, sizeof request.reply_queue) ||
-      !terminated_within(request.text, sizeof request.text))
-    return std::nullopt;
-  // Replies go only to reply queues: a request must not make the host
-  // write into some other program's queue.
-  if (std::strncmp(request.reply_queue, kReplyPrefix, std::strlen(kReplyPrefix)) != 0) return std::nullopt;
-  reply_queue = request.reply_queue;
-  return HostCall{static_cast<HostCommand>(command), request.handle, request.text};
+  auto checked = check_host_request(command, request);
+  if (!checked) return std::nullopt;
+  reply_queue = std::move(checked->reply_queue);
+  return std::move(checked->call);
 }
 
 }  // namespace os2::wps

@@ -1,5 +1,6 @@
-// Compiles the test resource script in-process, with the layer's headers
-// and the test styles, as the build's qv_add_resources would.
+// Compiles the test resource script, or a script's text, in-process, with
+// the layer's headers and the test styles, as the build's qv_add_resources
+// would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,16 @@ inline rc::RcOptions test_script_options() {
   headers.push_back(std::string(QV_TEST_RES_DIR) + "/test_styles.h");
   options.headers = headers;
   return options;
+}
+
+// Compiles `script` as main.rc with the same headers; the files it names
+// are read from disk.
+inline res::Result<rc::RcOutput> compile_script_text(const std::string& script) {
+  rc::RcOptions options = test_script_options();
+  options.loader = [script, disk = rc::disk_loader()](const std::string& path) {
+    return path == "main.rc" ? std::optional(script) : disk(path);
+  };
+  return rc::compile_resource_script("main.rc", options);
 }
 
 inline std::vector<uint8_t> compile_test_script() {

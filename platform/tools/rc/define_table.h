@@ -19,6 +19,11 @@ struct Macro {
   SourcePos pos;
 };
 
+// Bounds of one expansion: how deep names may stand for names, and how
+// many names and tokens one use may pass through.
+inline constexpr size_t max_expansion_depth = 256;
+inline constexpr size_t max_expansion_steps = 65536;
+
 class DefineTable {
  public:
   // Throws when the name is already defined differently.
@@ -26,11 +31,12 @@ class DefineTable {
   void undefine(const std::string& name) { m_macros.erase(name); }
   const Macro* find(const std::string& name) const;
   // Appends the token, or what it stands for with every macro inside
-  // expanded in turn; the tokens take the position of the use.
+  // expanded in turn; the tokens take the position of the use. Throws when
+  // an expansion passes the bounds above.
   void expand(const Token& token, std::vector<Token>& out) const;
 
  private:
-  void expand(const Token& token, std::set<std::string>& active, std::vector<Token>& out) const;
+  void expand(const Token& token, std::set<std::string>& active, std::vector<Token>& out, size_t& steps) const;
 
   std::map<std::string, Macro> m_macros;
 };

@@ -96,18 +96,28 @@ res::PresParam parse_presparam(Parser& p) {
   return pp;
 }
 
-res::DialogItem parse_item(Parser& p);
+res::DialogItem parse_item(Parser& p, int depth);
 
 // What may follow a window's statement: its presentation parameters, then
-// its own children between BEGIN and END.
-void parse_tail(Parser& p, res::DialogItem& item) {
-  while (p.accept_word("PRESPARAMS")) item.pres_params.push_back(parse_presparam(p));
+// its own children between BEGIN and END. The layer reads windows nested
+// at most res::max_dialog_depth below the frame; refusing deeper ones here
+// also bounds this recursion.
+void parse_tail(Parser& p, res::DialogItem& item, int depth) {
+  while (p.peek().is_word("PRESPARAMS")) {
+    p.check_room(item.pres_params.size(), p.next(), "a window", "presentation parameters");
+    item.pres_params.push_back(parse_presparam(p));
+  }
   if (!p.peek().is_word("BEGIN") && !p.peek().is_punct("{")) return;
   p.begin_block();
-  while (!p.end_of_block()) item.children.push_back(parse_item(p));
+  while (!p.end_of_block()) {
+    if (depth >= res::max_dialog_depth)
+      p.fail(p.peek(), "dialog windows nest at most " + std::to_string(res::max_dialog_depth) + " deep");
+    p.check_room(item.children.size(), p.peek(), "a window", "children");
+    item.children.push_back(parse_item(p, depth + 1));
+  }
 }
 
-res::DialogItem parse_dialog(Parser& p, const Token& keyword) {
+res::DialogItem parse_dialog(Parser& p, const Token& keyword, int depth) {
   res::DialogItem item;
   item.class_atom = p.symbol("WC_FRAME", keyword);
   item.text = p.string("dialog title");
@@ -116,11 +126,11 @@ res::DialogItem parse_dialog(Parser& p, const Token& keyword) {
   item.style = default_style(p, dialog_styles, keyword);
   if (p.accept_punct(",")) item.style = p.style().over(item.style);
   if (p.accept_punct(",")) item.frame_flags = p.style().over(0);
-  parse_tail(p, item);
+  parse_tail(p, item, depth);
   return item;
 }
 
-res::DialogItem parse_control(Parser& p, const Token& keyword, const ControlStatement& statement) {
+res::DialogItem parse_control(Parser& p, const Token& keyword, const ControlStatement& statement, int depth) {
   res::DialogItem item;
   if (statement.text != Text::None) {
     item.text = control_text(p, statement.text);
@@ -135,15 +145,15 @@ res::DialogItem parse_control(Parser& p, const Token& keyword, const ControlStat
     parse_class(p, item);
   }
   item.style = p.accept_punct(",") ? p.style().over(style) : style;
-  parse_tail(p, item);
+  parse_tail(p, item, depth);
   return item;
 }
 
-res::DialogItem parse_item(Parser& p) {
+res::DialogItem parse_item(Parser& p, int depth) {
   Token keyword = p.next();
-  if (keyword.is_word("DIALOG")) return parse_dialog(p, keyword);
+  if (keyword.is_word("DIALOG")) return parse_dialog(p, keyword, depth);
   for (const ControlStatement& statement : control_statements)
-    if (keyword.is_word(statement.keyword)) return parse_control(p, keyword, statement);
+    if (keyword.is_word(statement.keyword)) return parse_control(p, keyword, statement, depth);
   p.fail(keyword, "expected a control statement but found " + describe(keyword));
 }
 
@@ -155,7 +165,7 @@ void parse_dialog_template(Compilation& c, const Token& keyword) {
   p.skip_memory_options();
   p.begin_block();
   if (!p.peek().is_word("DIALOG")) p.fail(p.peek(), "expected DIALOG but found " + describe(p.peek()));
-  res::DialogTemplate dialog{parse_item(p)};
+  res::DialogTemplate dialog{parse_item(p, 0)};
   if (!p.end_of_block()) p.fail(p.peek(), "a dialog template holds one DIALOG; expected END");
   c.add(res::ResourceType::Dialog, id, res::encode_dialog(dialog), keyword);
 }

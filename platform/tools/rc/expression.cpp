@@ -29,9 +29,26 @@ bool is_operator_of(const Token& token, int level) {
   return false;
 }
 
+[[noreturn]] void overflow(const Token& op) {
+  throw ScriptError(op.pos, "arithmetic overflow in '" + op.text + "'");
+}
+
+int64_t arithmetic(const Token& op, int64_t a, int64_t b) {
+  const std::string& o = op.text;
+  int64_t result = 0;
+  if (o == "+" && !__builtin_add_overflow(a, b, &result)) return result;
+  if (o == "-" && !__builtin_sub_overflow(a, b, &result)) return result;
+  if (o == "*" && !__builtin_mul_overflow(a, b, &result)) return result;
+  if (o == "/" || o == "%") {
+    if (b == 0) throw ScriptError(op.pos, "division by zero");
+    if (a == INT64_MIN && b == -1) overflow(op);  // the quotient does not fit
+    return o == "/" ? a / b : a % b;
+  }
+  overflow(op);
+}
+
 int64_t apply(const Token& op, int64_t a, int64_t b) {
   const std::string& o = op.text;
-  if ((o == "/" || o == "%") && b == 0) throw ScriptError(op.pos, "division by zero");
   if ((o == "<<" || o == ">>") && (b < 0 || b > 63)) throw ScriptError(op.pos, "shift out of range");
   if (o == "||") return a || b;
   if (o == "&&") return a && b;
@@ -46,11 +63,7 @@ int64_t apply(const Token& op, int64_t a, int64_t b) {
   if (o == "&") return a & b;
   if (o == "<<") return static_cast<int64_t>(static_cast<uint64_t>(a) << b);
   if (o == ">>") return a >> b;
-  if (o == "+") return a + b;
-  if (o == "-") return a - b;
-  if (o == "*") return a * b;
-  if (o == "/") return a / b;
-  return a % b;
+  return arithmetic(op, a, b);
 }
 
 }  // namespace
@@ -77,9 +90,27 @@ int64_t Evaluator::binary(int level) {
   return value;
 }
 
+// Every nesting (a unary operator, a cast, a parenthesis) passes through
+// here, so bounding the depth here bounds the recursion of the whole
+// evaluator: a hostile script gets an error, not a stack overflow.
 int64_t Evaluator::unary() {
+  if (m_depth >= max_expression_depth)
+    throw ScriptError(m_tokens.peek().pos, "expression is nested more than " + std::to_string(max_expression_depth) +
+                                               " deep");
+  ++m_depth;
+  int64_t value = unary_operand();
+  --m_depth;
+  return value;
+}
+
+int64_t Evaluator::unary_operand() {
   const Token& token = m_tokens.peek();
-  if (token.is_punct("-")) return m_tokens.next(), -unary();
+  if (token.is_punct("-")) {
+    Token minus = m_tokens.next();
+    int64_t value = unary();
+    if (value == INT64_MIN) overflow(minus);
+    return -value;
+  }
   if (token.is_punct("+")) return m_tokens.next(), unary();
   if (token.is_punct("~")) return m_tokens.next(), ~unary();
   if (token.is_punct("!")) return m_tokens.next(), unary() == 0 ? 1 : 0;

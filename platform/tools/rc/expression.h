@@ -1,7 +1,8 @@
 // Integer expressions of scripts and #if lines: C's operators from | down
 // to unary, numbers, defined names and casts such as (PCSZ)0xffff0003 as
 // the headers spell their values. A style is a list of terms joined by |,
-// where NOT before a term clears its bits instead of setting them.
+// where NOT before a term clears its bits instead of setting them. Errors
+// (division by zero, overflow, nesting too deep) are ScriptErrors.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,10 @@
 namespace os2::rc {
 
 enum class UnknownNames { Fail, AreZero };
+
+// How deep operators and parentheses may nest in one expression; far more
+// than any header or script needs.
+inline constexpr int max_expression_depth = 256;
 
 struct StyleBits {
   uint32_t set = 0;
@@ -31,12 +36,14 @@ class Evaluator {
  private:
   int64_t binary(int level);
   int64_t unary();
+  int64_t unary_operand();
   int64_t primary();
   bool at_cast();
 
   TokenSource& m_tokens;
   const DefineTable& m_defines;
   UnknownNames m_unknown;
+  int m_depth = 0;
 };
 
 }  // namespace os2::rc

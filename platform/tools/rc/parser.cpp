@@ -67,6 +67,11 @@ uint32_t Parser::symbol(const std::string& name, const Token& at) {
   return static_cast<uint32_t>(v);
 }
 
+void Parser::check_room(size_t length, const Token& at, const char* whole, const char* items) {
+  if (length >= res::max_list_length)
+    fail(at, std::string(whole) + " holds at most " + std::to_string(res::max_list_length) + " " + items);
+}
+
 void Parser::skip_memory_options() {
   static const std::set<std::string> options{"PRELOAD", "LOADONCALL", "FIXED", "MOVEABLE", "DISCARDABLE",
                                              "PURE",    "IMPURE",     "SEGALIGN"};

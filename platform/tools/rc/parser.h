@@ -42,6 +42,10 @@ class Parser {
 
   // Memory options (PRELOAD, MOVEABLE...) mean nothing here; they are read
   // and dropped so old scripts compile.
+  // Fails at `at` when a list of the image (`whole`'s `items`) already
+  // holds `length`, as many as the image's 16-bit counts allow.
+  void check_room(size_t length, const Token& at, const char* whole, const char* items);
+
   void skip_memory_options();
   void begin_block();
   // True at END (which it takes) or "}"; fails at the end of the file.

@@ -57,14 +57,16 @@ std::vector<uint16_t> parse_words(Parser& p, const char* what) {
   return words;
 }
 
-// Reads the block's items, each introduced by `item_word`.
-template <typename ParseItem>
-void parse_block(Parser& p, const char* item_word, ParseItem parse_item) {
+// Reads the block's items, each introduced by `item_word`, into `items`.
+template <typename Item, typename ParseItem>
+void parse_block(Parser& p, const char* table, const char* item_word, std::vector<Item>& items,
+                 ParseItem parse_item) {
   p.begin_block();
   while (!p.end_of_block()) {
     Token word = p.next();
     if (!word.is_word(item_word)) p.fail(word, std::string("expected ") + item_word + " but found " + describe(word));
-    parse_item(word);
+    p.check_room(items.size(), word, table, "items");
+    items.push_back(parse_item(word));
   }
 }
 
@@ -76,7 +78,10 @@ void parse_accel_table(Compilation& c, const Token& keyword) {
   p.skip_memory_options();
   res::AccelTable table;
   p.begin_block();
-  while (!p.end_of_block()) table.entries.push_back(parse_accel_entry(p));
+  while (!p.end_of_block()) {
+    p.check_room(table.entries.size(), p.peek(), "an accelerator table", "entries");
+    table.entries.push_back(parse_accel_entry(p));
+  }
   c.add(res::ResourceType::AccelTable, id, res::encode_accel_table(table), keyword);
 }
 
@@ -85,14 +90,14 @@ void parse_help_table(Compilation& c, const Token& keyword) {
   uint16_t id = p.resource_id("help table id");
   p.skip_memory_options();
   res::HelpTable table;
-  parse_block(p, "HELPITEM", [&](const Token&) {
+  parse_block(p, "a help table", "HELPITEM", table.items, [&](const Token&) {
     res::HelpTableItem item;
     item.window_id = p.word("window id");
     p.comma();
     item.subtable_id = p.word("help subtable id");
     p.comma();
     item.extended_panel = p.word("help panel");
-    table.items.push_back(item);
+    return item;
   });
   c.add(res::ResourceType::HelpTable, id, res::encode_help_table(table), keyword);
 }
@@ -107,12 +112,12 @@ void parse_help_subtable(Compilation& c, const Token& keyword) {
     table.words_per_item = p.word("SUBITEMSIZE");
     if (table.words_per_item < 2) p.fail(at, "SUBITEMSIZE is at least 2");
   }
-  parse_block(p, "HELPSUBITEM", [&](const Token& word) {
+  parse_block(p, "a help subtable", "HELPSUBITEM", table.items, [&](const Token& word) {
     std::vector<uint16_t> words = parse_words(p, "help subitem value");
     if (words.size() != table.words_per_item)
       p.fail(word, "HELPSUBITEM has " + std::to_string(words.size()) + " values; the subtable's items have " +
                        std::to_string(table.words_per_item));
-    table.items.push_back({words[0], words[1], std::vector<uint16_t>(words.begin() + 2, words.end())});
+    return res::HelpSubItem{words[0], words[1], std::vector<uint16_t>(words.begin() + 2, words.end())};
   });
   c.add(res::ResourceType::HelpSubtable, id, res::encode_help_subtable(table), keyword);
 }
