@@ -11,14 +11,9 @@
 
 #include "os2/base.h"
 #include "wps/host_protocol.h"
+#include "wps/host_request.h"
 
 namespace os2::wps {
-
-struct HostCall {
-  HostCommand command;
-  HOBJECT handle;
-  std::string text;
-};
 
 class HostServer {
  public:
