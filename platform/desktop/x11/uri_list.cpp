@@ -12,12 +12,13 @@ int hex_value(char c) {
   return -1;
 }
 
-// Decodes %XX escapes. A NUL byte cannot be part of a host path, so an
-// escaped one refuses the URI, as does a broken escape.
+// Decodes %XX escapes. A NUL byte cannot be part of a host path, so one,
+// escaped or not, refuses the URI, as does a broken escape.
 std::optional<std::string> percent_decode(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\0') return std::nullopt;
     if (s[i] != '%') {
       out += s[i];
       continue;
