@@ -1,7 +1,7 @@
 // The Desktop: the layer's only way to the world outside the process.
 // PM (platform/pm) talks to the screen, the pointer, other programs'
 // windows, the launcher and the clock through this interface and nothing
-// else. Backends sit beside it (memory_desktop.* now, X11 later); only
+// else. Backends sit beside it (memory_desktop.*, x11/); only
 // desktop_select.cpp knows which one runs.
 #pragma once
 
@@ -67,6 +67,11 @@ struct SurfaceInfo {
   Rect frame;
   bool visible = false;
   WindowState state = WindowState::kNormal;
+  // A pop-up (menu, list drop-down): placed where the layer puts it, with
+  // no window-manager frame, and never activated by the desktop.
+  bool popup = false;
+  // False for a frame the user may not size (a dialog border).
+  bool sizeable = true;
 };
 
 enum class StackPlace { kTop, kBottom, kBehind };
@@ -113,8 +118,26 @@ struct FilesDropped {
   std::vector<std::string> paths;
 };
 
+// The window manager moved or sized one of our surfaces (desktop
+// coordinates); the layer moves its window to match.
+struct SurfaceMoved {
+  WindowId surface = 0;
+  Rect frame;
+};
+// The window manager (or the user through it) minimized or restored one of
+// our surfaces.
+struct SurfaceStateChanged {
+  WindowId surface = 0;
+  WindowState state = WindowState::kNormal;
+};
+// The desktop went away (the display server ended): the layer ends its
+// message loops as a WM_QUIT would.
+struct DesktopLost {
+  std::string reason;
+};
+
 using Event = std::variant<PointerEvent, KeyEvent, StackChanged, ActivationChanged, CloseRequested, FilesDropped,
-                           ProgramChanged>;
+                           ProgramChanged, SurfaceMoved, SurfaceStateChanged, DesktopLost>;
 
 class Desktop {
  public:
@@ -161,6 +184,12 @@ class Desktop {
   // when the frame's size changed, so a canvas still drawing into the old
   // one never writes outside it.
   virtual std::shared_ptr<gpi::PixelBuffer> surface_pixels(WindowId) { return nullptr; }
+
+  // Button 1 went down on the title bar the layer draws for a surface:
+  // the desktop moves the window with the pointer while the button is
+  // held (the frame then follows through SurfaceMoved). False when it
+  // cannot, as the memory desktop, which has no one to move it.
+  virtual bool begin_move(WindowId) { return false; }
 
   // Opens a host file with the desktop's default application, without
   // waiting for it. Gives the id of the process started for it, whose

@@ -1,18 +1,44 @@
-// Chooses the process's desktop backend at first use. Only the memory
-// backend exists so far; the X11 backend will be chosen here when a display
-// is reachable.
+// Chooses the process's desktop backend at first use: the X server that
+// DISPLAY names when it is reachable, else the memory desktop. The layer
+// setting OS2_DESKTOP=memory|x11 forces one; a forced X server that cannot
+// be reached ends the program with one line on stderr.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "desktop/desktop.h"
 #include "desktop/memory_desktop.h"
+#include "desktop/x11/x11_desktop.h"
 
 namespace os2::desktop {
 
 namespace {
+
+[[noreturn]] void refuse(const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+  std::exit(1);
+}
+
+Desktop* choose() {
+  const char* setting = std::getenv("OS2_DESKTOP");
+  std::string wanted = setting ? setting : "";
+  if (wanted == "memory") return new MemoryDesktop();
+  if (!wanted.empty() && wanted != "x11") refuse("OS2_DESKTOP is \"" + wanted + "\"; use memory or x11");
+  const char* display = std::getenv("DISPLAY");
+  if (wanted.empty() && (!display || !*display)) return new MemoryDesktop();
+  std::string error;
+  if (auto x = x11::X11Desktop::open(nullptr, &error)) return x.release();
+  if (wanted == "x11") refuse(error + " (OS2_DESKTOP=x11)");
+  return new MemoryDesktop();
+}
+
 Desktop& instance() {
   // Never destroyed: windows and threads may still reach it while the
   // process ends.
-  static Desktop* const the_desktop = new MemoryDesktop();
+  static Desktop* const the_desktop = choose();
   return *the_desktop;
 }
+
 }  // namespace
 
 Desktop& desktop() { return instance(); }

@@ -2,6 +2,7 @@
 #include "pm/desktop_input.h"
 
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 
 #include "desktop/desktop.h"
@@ -9,6 +10,7 @@
 #include "pm/hooks.h"
 #include "pm/messages.h"
 #include "pm/placement.h"
+#include "pm/switch_list.h"
 #include "pm/window_manager.h"
 #include "pm/window_tree.h"
 
@@ -18,6 +20,12 @@ namespace {
 
 std::recursive_mutex g_input_mutex;  // one thread delivers desktop events at a time
 thread_local bool t_delivering = false;  // a hook or handler pumping again must not re-enter
+
+// Events taken from the Desktop and not yet delivered. The switch list
+// hears of other programs' changes as they are taken (under this lock), so
+// a query sees them before any queue pumps.
+std::mutex g_taken_mutex;
+std::deque<desktop::Event> g_taken;
 HWND g_button_down[3] = {0, 0, 0};
 
 // The last press of each button, to tell a double click: a second press on
@@ -174,6 +182,33 @@ void deliver_drop(const desktop::FilesDropped& e) {
   handler(target, POINTL{e.x - origin.x, e.y - origin.y}, e.paths);
 }
 
+// The window manager moved, sized, minimized or restored one of our
+// frames: PM places the window to match, with the messages that brings.
+void deliver_surface_moved(const desktop::SurfaceMoved& e) {
+  HWND hwnd = wm().hwnd_for_desktop_id(e.surface);
+  WindowPtr w = wm().find_ours(hwnd);
+  if (!w || (w->style & WS_MINIMIZED)) return;
+  set_window_pos(hwnd, 0, e.frame.x, e.frame.y, e.frame.cx, e.frame.cy, SWP_MOVE | SWP_SIZE);
+}
+
+void deliver_surface_state(const desktop::SurfaceStateChanged& e) {
+  HWND hwnd = wm().hwnd_for_desktop_id(e.surface);
+  if (!wm().find_ours(hwnd)) return;
+  ULONG fl = e.state == desktop::WindowState::kMinimized   ? SWP_MINIMIZE
+             : e.state == desktop::WindowState::kMaximized ? SWP_MAXIMIZE
+                                                           : SWP_RESTORE;
+  set_window_pos(hwnd, 0, 0, 0, 0, 0, fl);
+}
+
+// The display is gone: every message loop ends as after a WM_QUIT.
+void deliver_desktop_lost() {
+  for (const QueuePtr& q : wm().queues()) {
+    QMSG quit{};
+    quit.msg = WM_QUIT;
+    q->post(quit);
+  }
+}
+
 struct Deliver {
   void operator()(const desktop::PointerEvent& e) const { deliver_pointer(e); }
   void operator()(const desktop::KeyEvent& e) const { deliver_key(e); }
@@ -182,7 +217,18 @@ struct Deliver {
   void operator()(const desktop::CloseRequested& e) const { deliver_close(e.surface); }
   void operator()(const desktop::FilesDropped& e) const { deliver_drop(e); }
   void operator()(const desktop::ProgramChanged&) const {}
+  void operator()(const desktop::SurfaceMoved& e) const { deliver_surface_moved(e); }
+  void operator()(const desktop::SurfaceStateChanged& e) const { deliver_surface_state(e); }
+  void operator()(const desktop::DesktopLost&) const { deliver_desktop_lost(); }
 };
+
+std::optional<desktop::Event> next_taken() {
+  std::lock_guard lock(g_taken_mutex);
+  if (g_taken.empty()) return std::nullopt;
+  desktop::Event event = std::move(g_taken.front());
+  g_taken.pop_front();
+  return event;
+}
 
 }  // namespace
 
@@ -196,8 +242,16 @@ void pump_desktop_events() {
   std::unique_lock lock(g_input_mutex, std::try_to_lock);
   if (!lock.owns_lock()) return;  // another thread is delivering them
   t_delivering = true;
-  for (const auto& event : desktop::desktop().take_events()) std::visit(Deliver{}, event);
+  take_desktop_events();
+  while (auto event = next_taken()) std::visit(Deliver{}, *event);
   t_delivering = false;
+}
+
+void take_desktop_events() {
+  std::lock_guard lock(g_taken_mutex);
+  auto events = desktop::desktop().take_events();
+  update_foreign_entries(events);
+  for (auto& event : events) g_taken.push_back(std::move(event));
 }
 
 void set_drop_handler(DropHandler handler) {

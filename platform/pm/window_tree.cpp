@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "os2/controls.h"
+
 namespace os2::pm {
 
 void link_child(Window& parent, HWND hwnd, HWND insert_behind) {
@@ -45,6 +47,9 @@ desktop::SurfaceInfo surface_info(const Window& w) {
   info.state = (w.style & WS_MINIMIZED)   ? desktop::WindowState::kMinimized
                : (w.style & WS_MAXIMIZED) ? desktop::WindowState::kMaximized
                                           : desktop::WindowState::kNormal;
+  // Top-level windows other than frames are menus and drop-downs.
+  info.popup = !w.is_frame;
+  info.sizeable = w.is_frame && !(w.style & FS_DLGBORDER);
   return info;
 }
 

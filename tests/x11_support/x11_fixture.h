@@ -1,5 +1,5 @@
 // GoogleTest base for tests on a real X server: one private Xvfb with
-// openbox per test suite, DISPLAY pointing at it while the suite runs, and
+// openbox per test suite (started by the first case's SetUp()), DISPLAY pointing at it while the suite runs, and
 // a connection of the test's own (display()) to look at the screen and
 // drive input with XTest. Cases are skipped when Xvfb or openbox is not
 // installed; a server that is installed but does not start is a failure.
@@ -28,6 +28,7 @@ class X11Test : public ::testing::Test {
   static Display* display();
 
  private:
+  static bool start_server();
   static std::optional<std::string>& skip_reason();
   static std::optional<std::string>& start_error();
 };

@@ -1,8 +1,10 @@
 // WC_TITLEBAR: the frame's title, drawn on the active or inactive colour.
 // A click activates the frame (default processing).
+#include "desktop/desktop.h"
 #include "pm/controls/control_support.h"
 #include "pm/controls/frame_controls.h"
 #include "pm/paint_raster.h"
+#include "pm/window_manager.h"
 
 namespace os2::pm::controls {
 
@@ -32,6 +34,12 @@ MRESULT EXPENTRY title_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT: paint(hwnd); return nullptr;
     case WM_PRESPARAMCHANGED: WinInvalidateRect(hwnd, nullptr, FALSE); return nullptr;
+    case WM_BUTTON1DOWN:
+      // Dragging the title bar moves the frame; a desktop with a window
+      // manager lets it do the moving.
+      if (WindowPtr frame = wm().find_ours(WinQueryWindow(hwnd, QW_PARENT)); frame && frame->desktop_id)
+        desktop::desktop().begin_move(frame->desktop_id);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

@@ -1,0 +1,376 @@
+// One table of Desktop behaviours, run against the memory backend and the
+// X11 backend (on a private Xvfb with openbox): surfaces are created,
+// shown, moved, retitled, minimized and restored, restacked and
+// activated; pointer and key input reach the layer in PM's coordinates; a
+// close from the user arrives as CloseRequested. Each backend has a small
+// driver that plays the user and reads back what the desktop shows.
+#include "x11_fixture.h"  // first: Xlib's macros break GoogleTest
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "desktop/memory_desktop.h"
+#include "desktop/x11/x11_desktop.h"
+#include "os2/win.h"
+
+namespace {
+
+using namespace os2::desktop;
+using namespace std::chrono_literals;
+
+// Plays the user on one backend and reads back what it shows.
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  virtual Desktop& desktop() = 0;
+  // What the screen shows of a surface, once it shows `expected` or the
+  // wait ends (the X server answers asynchronously).
+  virtual Rect shown_frame(WindowId id, const Rect& expected) = 0;
+  virtual std::string shown_title(WindowId id, const std::string& expected) = 0;
+  virtual bool shown_minimized(WindowId id, bool expected) = 0;
+  virtual void click(int32_t x, int32_t y, Button button) = 0;
+  virtual void key(KeySym sym, uint32_t character, uint32_t vk, uint32_t modifiers) = 0;
+  virtual void user_close(WindowId id) = 0;
+
+  // Waits until the events taken so far satisfy `done`.
+  bool wait_events(const std::function<bool(const std::vector<Event>&)>& done) {
+    std::unique_lock lock(m_mutex);
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (true) {
+      for (auto& e : desktop().take_events()) m_events.push_back(std::move(e));
+      if (done(m_events)) return true;
+      if (m_cv.wait_until(lock, deadline) == std::cv_status::timeout) {
+        for (auto& e : desktop().take_events()) m_events.push_back(std::move(e));
+        return done(m_events);
+      }
+    }
+  }
+  std::vector<Event>& events() { return m_events; }
+  void listen() {
+    desktop().set_wake_handler([this] {
+      std::lock_guard lock(m_mutex);
+      m_cv.notify_all();
+    });
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::vector<Event> m_events;
+};
+
+class MemoryDriver : public Driver {
+ public:
+  MemoryDriver() { listen(); }
+  Desktop& desktop() override { return m_desk; }
+  Rect shown_frame(WindowId id, const Rect&) override { return m_desk.surface(id)->info.frame; }
+  std::string shown_title(WindowId id, const std::string&) override { return m_desk.surface(id)->info.title; }
+  bool shown_minimized(WindowId id, bool) override {
+    return m_desk.surface(id)->info.state == WindowState::kMinimized;
+  }
+  void click(int32_t x, int32_t y, Button button) override {
+    m_desk.move_pointer(x, y);
+    m_desk.press_button(button);
+    m_desk.release_button(button);
+  }
+  void key(KeySym, uint32_t character, uint32_t vk, uint32_t modifiers) override {
+    m_desk.type_key(character, vk, modifiers);
+  }
+  void user_close(WindowId id) override { m_desk.user_close(id); }
+
+ private:
+  MemoryDesktop m_desk;
+};
+
+class X11Driver : public Driver {
+ public:
+  X11Driver(Display* d, std::unique_ptr<x11::X11Desktop> desk) : m_d(d), m_desk(std::move(desk)) { listen(); }
+  Desktop& desktop() override { return *m_desk; }
+
+  Rect shown_frame(WindowId id, const Rect& expected) override {
+    Rect shown;
+    x11_test::wait_until(m_d, [&] {
+      shown = read_frame(id);
+      return shown == expected;
+    });
+    return shown;
+  }
+  std::string shown_title(WindowId id, const std::string& expected) override {
+    std::string shown;
+    x11_test::wait_until(m_d, [&] {
+      shown = read_utf8(id, "_NET_WM_NAME");
+      return shown == expected;
+    });
+    return shown;
+  }
+  bool shown_minimized(WindowId id, bool expected) override {
+    bool iconic = false;
+    x11_test::wait_until(m_d, [&] {
+      iconic = wm_state(id) == IconicState;
+      return iconic == expected;
+    });
+    return iconic;
+  }
+  void click(int32_t x, int32_t y, Button button) override {
+    unsigned int xb = button == kButton1 ? 1 : button == kButton2 ? 3 : 2;
+    XTestFakeMotionEvent(m_d, -1, x, screen_height() - 1 - y, CurrentTime);
+    XTestFakeButtonEvent(m_d, xb, True, CurrentTime);
+    XTestFakeButtonEvent(m_d, xb, False, CurrentTime);
+    XSync(m_d, False);
+  }
+  void key(KeySym sym, uint32_t, uint32_t, uint32_t modifiers) override {
+    std::vector<KeyCode> held;
+    if (modifiers & kShift) held.push_back(XKeysymToKeycode(m_d, XK_Shift_L));
+    if (modifiers & kCtrl) held.push_back(XKeysymToKeycode(m_d, XK_Control_L));
+    if (modifiers & kAlt) held.push_back(XKeysymToKeycode(m_d, XK_Alt_L));
+    for (KeyCode k : held) XTestFakeKeyEvent(m_d, k, True, CurrentTime);
+    KeyCode code = XKeysymToKeycode(m_d, sym);
+    XTestFakeKeyEvent(m_d, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_d, code, False, CurrentTime);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) XTestFakeKeyEvent(m_d, *it, False, CurrentTime);
+    XSync(m_d, False);
+  }
+  // The window manager's close button: WM_DELETE_WINDOW.
+  void user_close(WindowId id) override {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = id;
+    e.xclient.message_type = XInternAtom(m_d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(m_d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_d, id, False, NoEventMask, &e);
+    XSync(m_d, False);
+  }
+
+ private:
+  int screen_height() { return DisplayHeight(m_d, DefaultScreen(m_d)); }
+
+  Rect read_frame(WindowId id) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(m_d, id, &a)) return {};
+    int x = 0, y = 0;
+    ::Window child;
+    XTranslateCoordinates(m_d, id, DefaultRootWindow(m_d), 0, 0, &x, &y, &child);
+    return {x, screen_height() - y - a.height, a.width, a.height};
+  }
+  std::string read_utf8(WindowId id, const char* property) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(m_d, id, XInternAtom(m_d, property, False), 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data)
+      out.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    return out;
+  }
+  long wm_state(WindowId id) {
+    Atom wm_state = XInternAtom(m_d, "WM_STATE", False);
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long state = -1;
+    if (XGetWindowProperty(m_d, id, wm_state, 0, 2, False, wm_state, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && count)
+      state = reinterpret_cast<long*>(data)[0];
+    if (data) XFree(data);
+    return state;
+  }
+
+  Display* m_d;
+  std::unique_ptr<x11::X11Desktop> m_desk;
+};
+
+// ---- The table --------------------------------------------------------------
+
+class DesktopContract : public x11_test::X11Test, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    if (std::string(GetParam()) == "memory") {
+      m_driver = std::make_unique<MemoryDriver>();
+      return;
+    }
+    X11Test::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string error;
+    auto desk = x11::X11Desktop::open(server().display_name().c_str(), &error);
+    ASSERT_TRUE(desk) << error;
+    m_driver = std::make_unique<X11Driver>(display(), std::move(desk));
+  }
+  void TearDown() override { m_driver.reset(); }
+
+  Desktop& desk() { return m_driver->desktop(); }
+  Driver& user() { return *m_driver; }
+
+  WindowId shown_surface(const Rect& frame, const std::string& title = "Contract") {
+    SurfaceInfo info;
+    info.title = title;
+    info.frame = frame;
+    info.visible = true;
+    WindowId id = desk().create_surface(info);
+    EXPECT_EQ(user().shown_frame(id, frame), frame);
+    return id;
+  }
+  template <typename T>
+  std::vector<T> events_of() {
+    std::vector<T> out;
+    for (const Event& e : user().events())
+      if (auto* t = std::get_if<T>(&e)) out.push_back(*t);
+    return out;
+  }
+  template <typename T>
+  bool wait_for(size_t count) {
+    return user().wait_events([&](const std::vector<Event>& all) {
+      size_t n = 0;
+      for (const Event& e : all) n += std::holds_alternative<T>(e);
+      return n >= count;
+    });
+  }
+
+  std::unique_ptr<Driver> m_driver;
+};
+
+const Rect kFrame{100, 120, 300, 200};
+
+TEST_P(DesktopContract, CreatedSurfaceShowsAtItsFrameOnTopOfTheStack) {
+  WindowId id = shown_surface(kFrame);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(desk().stacking().back(), id);
+  EXPECT_FALSE(desk().is_foreign(id));
+}
+
+TEST_P(DesktopContract, MovedAndRetitledSurfaceShowsSo) {
+  WindowId id = shown_surface(kFrame);
+  SurfaceInfo info{"Second title ü", {40, 60, 320, 180}, true};
+  desk().update_surface(id, info);
+  EXPECT_EQ(user().shown_frame(id, info.frame), info.frame);
+  EXPECT_EQ(user().shown_title(id, info.title), info.title);
+}
+
+TEST_P(DesktopContract, MinimizedSurfaceIsIconicAndRestoresToItsFrame) {
+  WindowId id = shown_surface(kFrame);
+  SurfaceInfo info{"Contract", kFrame, true, WindowState::kMinimized};
+  desk().update_surface(id, info);
+  EXPECT_TRUE(user().shown_minimized(id, true));
+  info.state = WindowState::kNormal;
+  desk().update_surface(id, info);
+  EXPECT_FALSE(user().shown_minimized(id, false));
+  EXPECT_EQ(user().shown_frame(id, kFrame), kFrame);
+}
+
+TEST_P(DesktopContract, RestackAndActivateOrderTheStack) {
+  WindowId a = shown_surface(kFrame, "A");
+  WindowId b = shown_surface({500, 300, 200, 150}, "B");
+  ASSERT_TRUE(desk().restack(b, StackPlace::kBottom, 0));
+  auto stack = desk().stacking();
+  EXPECT_LT(std::find(stack.begin(), stack.end(), b), std::find(stack.begin(), stack.end(), a));
+  ASSERT_TRUE(desk().restack(a, StackPlace::kBehind, b));
+  stack = desk().stacking();
+  EXPECT_LT(std::find(stack.begin(), stack.end(), a), std::find(stack.begin(), stack.end(), b));
+  ASSERT_TRUE(desk().activate(b));
+  EXPECT_EQ(desk().active_window(), b);
+  EXPECT_EQ(desk().stacking().back(), b);
+  EXPECT_FALSE(desk().restack(a, StackPlace::kBehind, a));
+  EXPECT_FALSE(desk().activate(0xdead));
+}
+
+TEST_P(DesktopContract, ClickReachesTheLayerInDesktopCoordinates) {
+  shown_surface(kFrame);
+  const int32_t x = kFrame.x + 30, y = kFrame.y + 40;
+  user().click(x, y, kButton2);
+  ASSERT_TRUE(user().wait_events([](const std::vector<Event>& all) {
+    return std::any_of(all.begin(), all.end(), [](const Event& e) {
+      auto* p = std::get_if<PointerEvent>(&e);
+      return p && p->kind == PointerEvent::Kind::kUp;
+    });
+  }));
+  std::vector<PointerEvent> presses;
+  for (const PointerEvent& p : events_of<PointerEvent>())
+    if (p.kind != PointerEvent::Kind::kMove) presses.push_back(p);
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_EQ(presses[0].kind, PointerEvent::Kind::kDown);
+  EXPECT_EQ(presses[0].button, kButton2);
+  EXPECT_EQ(presses[0].state.x, x);
+  EXPECT_EQ(presses[0].state.y, y);
+  EXPECT_EQ(presses[0].state.buttons, kButton2);
+  EXPECT_EQ(presses[1].state.buttons, 0u);
+  EXPECT_EQ(desk().pointer().x, x);
+  EXPECT_EQ(desk().pointer().y, y);
+}
+
+struct KeyCase {
+  const char* name;
+  KeySym sym;
+  uint32_t character;
+  uint32_t vk;
+  uint32_t modifiers;
+};
+
+TEST_P(DesktopContract, KeysReachTheLayerAsCharactersAndVirtualKeys) {
+  WindowId id = shown_surface(kFrame);
+  ASSERT_TRUE(desk().activate(id));
+  user().click(kFrame.x + 5, kFrame.y + 5, kButton1);  // the window manager focuses it
+  const KeyCase cases[] = {
+      {"letter", XK_a, 'a', 0, 0},
+      {"shifted letter", XK_a, 'A', 0, kShift},
+      {"Alt mnemonic", XK_x, 'x', 0, kAlt},
+      {"Ctrl accelerator", XK_c, 'c', 0, kCtrl},
+      {"tab", XK_Tab, 0, VK_TAB, 0},
+      {"back tab", XK_Tab, 0, VK_BACKTAB, kShift},
+      {"F1", XK_F1, 0, VK_F1, 0},
+      {"space", XK_space, ' ', VK_SPACE, 0},
+      {"delete", XK_Delete, 0, VK_DELETE, 0},
+      {"escape", XK_Escape, 0, VK_ESC, 0},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    user().events().clear();
+    user().key(c.sym, c.character, c.vk, c.modifiers);
+    ASSERT_TRUE(user().wait_events([&](const std::vector<Event>& all) {
+      return std::any_of(all.begin(), all.end(), [&](const Event& e) {
+        auto* k = std::get_if<KeyEvent>(&e);
+        return k && k->key_up && k->character == c.character && k->virtual_key == c.vk;
+      });
+    }));
+    bool down_seen = false;
+    for (const KeyEvent& k : events_of<KeyEvent>())
+      if (k.character == c.character && k.virtual_key == c.vk) {
+        down_seen |= !k.key_up;
+        EXPECT_EQ(k.modifiers, c.modifiers);
+      }
+    EXPECT_TRUE(down_seen);
+  }
+}
+
+TEST_P(DesktopContract, UserCloseArrivesAsCloseRequested) {
+  WindowId id = shown_surface(kFrame);
+  user().user_close(id);
+  ASSERT_TRUE(wait_for<CloseRequested>(1));
+  EXPECT_EQ(events_of<CloseRequested>()[0].surface, id);
+}
+
+TEST_P(DesktopContract, DestroyedSurfaceLeavesTheStack) {
+  WindowId id = shown_surface(kFrame);
+  desk().destroy_surface(id);
+  auto stack = desk().stacking();
+  EXPECT_EQ(std::find(stack.begin(), stack.end(), id), stack.end());
+  desk().update_surface(id, SurfaceInfo{"gone", kFrame, true});  // ignored
+  EXPECT_FALSE(desk().activate(id));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DesktopContract, ::testing::Values("memory", "x11"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

@@ -1,0 +1,238 @@
+// QUENVALE's notebook on a real X server (a private Xvfb with openbox):
+// the window shows exactly the pixels the layer painted, title bar and
+// all; XTest clicks and keys turn a page, tick a check box and type into
+// the entry field; the window manager's move and close reach the program,
+// which saves where the window stood; and an idle process sleeps.
+#include "x11_fixture.h"  // first: Xlib's macros break GoogleTest
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <dirent.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "corner_config.h"
+#include "desktop/desktop.h"
+#include "engine_state.h"
+#include "gpi/pixel_buffer.h"
+#include "notebook.h"
+#include "notebook_ids.h"
+#include "pm/controls/notebook_layout.h"
+#include "pm/test_support.h"
+#include "pm/window_manager.h"
+#include "profile_path.h"
+#include "startup.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+ULONG TopPageId(HWND notebook) {
+  return LONGFROMMR(WinSendMsg(notebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, 0)));
+}
+
+std::string Text(HWND hwnd) {
+  char text[256] = {};
+  WinQueryWindowText(hwnd, sizeof text, text);
+  return text;
+}
+
+// Context switches of every thread of this process but the calling one.
+uint64_t OtherThreadsSwitches() {
+  uint64_t total = 0;
+  std::string self = std::to_string(gettid());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == self) continue;
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.find("ctxt_switches:") != std::string::npos) total += std::stoull(line.substr(line.find(':') + 1));
+  }
+  return total;
+}
+
+class NotebookOnX11 : public x11_test::X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvx11.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_root = pattern;
+    std::filesystem::create_directories(m_root / "system");
+    setenv("OS2_SYSTEM", (m_root / "system").c_str(), 1);
+    setenv("OS2_DESKTOP", "x11", 1);
+    ASSERT_STREQ(os2::desktop::desktop().backend_name(), "x11");
+    free(ProgramDirectory);
+    free(ProfilePath);
+    ProgramDirectory = strdup(("C:" + m_root.string()).c_str());
+    for (char* c = ProgramDirectory; *c; ++c)
+      if (*c == '/') *c = '\\';
+    BuildProfilePath();
+    ASSERT_TRUE(QuenvaleStart());
+    m_started = true;
+    m_surface = os2::pm::wm().find_ours(FrameWindow)->desktop_id;
+    ASSERT_TRUE(PumpUntil([&] { return Viewable() && ShowsPainted(); })) << "the notebook never showed";
+    WinSetActiveWindow(HWND_DESKTOP, FrameWindow);
+    os2::pm::test::pump_until_idle();
+  }
+  void TearDown() override {
+    if (m_started) QuenvaleStop();
+    std::error_code ignored;
+    if (!m_root.empty()) std::filesystem::remove_all(m_root, ignored);
+  }
+
+  // Pumps the program's queue until `done` holds, for at most 10 s.
+  bool PumpUntil(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (true) {
+      os2::pm::test::pump_until_idle(0, &m_quit);
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(2ms);
+    }
+  }
+
+  int ScreenHeight() { return DisplayHeight(display(), DefaultScreen(display())); }
+
+  bool Viewable() {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display(), m_surface, &a) && a.map_state == IsViewable;
+  }
+
+  // Pixels on the X screen that differ from what the layer painted.
+  long DifferingPixels() {
+    auto pixels = os2::desktop::desktop().surface_pixels(m_surface);
+    if (!pixels) return -1;
+    XImage* image =
+        XGetImage(display(), m_surface, 0, 0, pixels->width(), pixels->height(), AllPlanes, ZPixmap);
+    if (!image) return -1;
+    long differ = 0;
+    for (int y = 0; y < pixels->height(); ++y)
+      for (int x = 0; x < pixels->width(); ++x)
+        differ += (XGetPixel(image, x, y) & 0xffffff) != pixels->pixels()[y * pixels->width() + x];
+    XDestroyImage(image);
+    return differ;
+  }
+  bool ShowsPainted() { return DifferingPixels() == 0; }
+
+  // A control's middle in X's root coordinates.
+  std::pair<int, int> Middle(HWND hwnd) {
+    SWP swp;
+    WinQueryWindowPos(hwnd, &swp);
+    POINTL at{swp.cx / 2, swp.cy / 2};
+    WinMapWindowPoints(hwnd, HWND_DESKTOP, &at, 1);
+    return {at.x, ScreenHeight() - 1 - at.y};
+  }
+  void ClickAt(int x_root, int y_root) {
+    XTestFakeMotionEvent(display(), -1, x_root, y_root, CurrentTime);
+    XTestFakeButtonEvent(display(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(display(), 1, False, CurrentTime);
+    XSync(display(), False);
+  }
+  void Click(HWND hwnd) {
+    auto [x, y] = Middle(hwnd);
+    ClickAt(x, y);
+  }
+  void Key(KeySym sym) {
+    KeyCode code = XKeysymToKeycode(display(), sym);
+    XTestFakeKeyEvent(display(), code, True, CurrentTime);
+    XTestFakeKeyEvent(display(), code, False, CurrentTime);
+    XSync(display(), False);
+  }
+
+  HWND Item(int page, ULONG id) { return WinWindowFromID(PageTable[page].hwndPage, id); }
+
+  std::filesystem::path m_root;
+  bool m_started = false;
+  bool m_quit = false;
+  os2::desktop::WindowId m_surface = 0;
+};
+
+TEST_F(NotebookOnX11, ScreenShowsThePaintedWindowTitleBarAndAll) {
+  EXPECT_EQ(DifferingPixels(), 0);
+  // A repaint after a change reaches the screen too.
+  WinSetWindowText(FrameWindow, "Quenvale on X");
+  EXPECT_TRUE(PumpUntil([&] { return ShowsPainted(); })) << DifferingPixels() << " pixels differ";
+}
+
+TEST_F(NotebookOnX11, ClicksAndKeysTickACheckBoxTypeIntoTheEntryAndTurnAPage) {
+  HWND notebook = WinWindowFromID(ClientWindow, ID_NOTEBOOK);
+  HWND check = Item(PAGE_WINDOWLIST, ID_TRIGGER_ALT);
+  HWND entry = Item(PAGE_WINDOWLIST, ID_SUBSTRING_ENTRY);
+  ASSERT_NE(check, NULLHANDLE);
+  ASSERT_NE(entry, NULLHANDLE);
+
+  USHORT before = SHORT1FROMMR(WinSendMsg(check, BM_QUERYCHECK, 0, 0));
+  Click(check);
+  EXPECT_TRUE(PumpUntil([&] { return SHORT1FROMMR(WinSendMsg(check, BM_QUERYCHECK, 0, 0)) != before; }));
+
+  Click(entry);
+  ASSERT_TRUE(PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP) == entry; }));
+  for (KeySym sym : {XK_n, XK_e, XK_w, XK_s}) Key(sym);
+  EXPECT_TRUE(PumpUntil([&] { return Text(entry) == "news"; })) << Text(entry);
+
+  auto layout = os2::pm::controls::notebook_layout_of(notebook);
+  ASSERT_GE(layout.tabs.size(), 3u);
+  const auto& tab = layout.tabs[PAGE_OPTIONS];
+  POINTL at{(tab.left + tab.right) / 2, (tab.bottom + tab.top) / 2};
+  WinMapWindowPoints(notebook, HWND_DESKTOP, &at, 1);
+  ClickAt(at.x, ScreenHeight() - 1 - at.y);
+  EXPECT_TRUE(PumpUntil([&] { return TopPageId(notebook) == PageTable[PAGE_OPTIONS].pageId; }));
+  EXPECT_TRUE(PumpUntil([&] { return ShowsPainted(); }));
+}
+
+TEST_F(NotebookOnX11, WindowManagerMoveAndCloseEndTheProgramWithItsPlaceSaved) {
+  // The user moves the window (the window manager does it for us).
+  XMoveWindow(display(), m_surface, 210, 150);
+  XSync(display(), False);
+  SWP swp{};
+  ASSERT_TRUE(PumpUntil([&] {
+    WinQueryWindowPos(FrameWindow, &swp);
+    return swp.x == 210 && swp.y == ScreenHeight() - 150 - swp.cy;
+  })) << swp.x << "," << swp.y;
+
+  // The window manager's close: WM_DELETE_WINDOW.
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = m_surface;
+  e.xclient.message_type = XInternAtom(display(), "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display(), "WM_DELETE_WINDOW", False));
+  XSendEvent(display(), m_surface, False, NoEventMask, &e);
+  XSync(display(), False);
+  ASSERT_TRUE(PumpUntil([&] { return m_quit; }));
+  QuenvaleStop();
+  m_started = false;
+
+  HINI hini = PrfOpenProfile(0, ProfilePath);
+  ASSERT_NE(hini, NULLHANDLE);
+  LONG x = 0, y = 0;
+  ULONG size = sizeof(LONG);
+  EXPECT_TRUE(PrfQueryProfileData(hini, APP_POSITION, KEY_X, &x, &size));
+  size = sizeof(LONG);
+  EXPECT_TRUE(PrfQueryProfileData(hini, APP_POSITION, KEY_Y, &y, &size));
+  PrfCloseProfile(hini);
+  EXPECT_EQ(x, 210);
+  EXPECT_EQ(y, swp.y);
+}
+
+TEST_F(NotebookOnX11, IdleProgramMakesNoWakeUps) {
+  // Whatever the start set going has settled once the screen shows the
+  // painted window; then the layer's threads (the X event thread among
+  // them) must sleep while nothing happens.
+  ASSERT_TRUE(PumpUntil([&] { return ShowsPainted(); }));
+  os2::pm::test::pump_until_idle();
+  uint64_t before = OtherThreadsSwitches();
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(OtherThreadsSwitches(), before);
+}
+
+}  // namespace
