@@ -16,6 +16,11 @@ uint64_t real_now_ms() {
 }
 
 using Kind = MemoryDesktop::LogEntry::Kind;
+using Change = ProgramChanged::Kind;
+
+constexpr int32_t kHitCell = 64;  // pixels per side of a hit grid cell
+
+bool shows(const ForeignProgram& p) { return p.visible && p.state != WindowState::kMinimized; }
 
 Kind log_kind(WindowState state) {
   switch (state) {
@@ -68,10 +73,16 @@ bool MemoryDesktop::is_foreign(WindowId id) const {
 
 WindowId MemoryDesktop::foreign_window_at(int32_t x, int32_t y) const {
   std::lock_guard lock(m_mutex);
+  if (Rect{0, 0, m_screen.cx, m_screen.cy}.contains(x, y)) {
+    if (m_hit.stale) build_hit_grid();
+    for (WindowId id : m_hit.cells[(y / kHitCell) * m_hit.columns + x / kHitCell])
+      if (m_windows.at(id).program.frame.contains(x, y)) return id;
+    return 0;
+  }
+  // Off the screen (the grid covers only the screen): look at every window.
   for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
     const Window& w = m_windows.at(*it);
-    const ForeignProgram& p = w.program;
-    if (w.foreign && p.visible && p.state != WindowState::kMinimized && p.frame.contains(x, y)) return *it;
+    if (w.foreign && shows(w.program) && w.program.frame.contains(x, y)) return *it;
   }
   return 0;
 }
@@ -87,16 +98,20 @@ WindowId MemoryDesktop::active_window() const {
 }
 
 bool MemoryDesktop::activate(WindowId id) {
-  std::lock_guard lock(m_mutex);
-  Window* w = find(id);
-  if (!w) return false;
-  if (w->foreign && w->program.state == WindowState::kMinimized) {
-    w->program.state = WindowState::kNormal;
-    record(Kind::kRestored, id);
+  {
+    std::lock_guard lock(m_mutex);
+    Window* w = find(id);
+    if (!w) return false;
+    if (w->foreign && w->program.state == WindowState::kMinimized) {
+      w->program.state = WindowState::kNormal;
+      record(Kind::kRestored, id);
+      program_changed_locked(Change::kChanged, id);
+    }
+    raise_locked(id);
+    m_active = id;
+    record(Kind::kActivated, id);
   }
-  raise_locked(id);
-  m_active = id;
-  record(Kind::kActivated, id);
+  wake();
   return true;
 }
 
@@ -122,30 +137,42 @@ bool MemoryDesktop::restack(WindowId id, StackPlace place, WindowId sibling) {
 }
 
 bool MemoryDesktop::move_foreign(WindowId id, const Rect& frame) {
-  std::lock_guard lock(m_mutex);
-  Window* w = find(id);
-  if (!w || !w->foreign) return false;
-  w->program.frame = frame;
-  record(Kind::kMoved, id, frame);
+  {
+    std::lock_guard lock(m_mutex);
+    Window* w = find(id);
+    if (!w || !w->foreign) return false;
+    w->program.frame = frame;
+    record(Kind::kMoved, id, frame);
+    program_changed_locked(Change::kChanged, id);
+  }
+  wake();
   return true;
 }
 
 bool MemoryDesktop::set_foreign_visible(WindowId id, bool visible) {
-  std::lock_guard lock(m_mutex);
-  Window* w = find(id);
-  if (!w || !w->foreign) return false;
-  w->program.visible = visible;
-  record(visible ? Kind::kShown : Kind::kHidden, id);
+  {
+    std::lock_guard lock(m_mutex);
+    Window* w = find(id);
+    if (!w || !w->foreign) return false;
+    w->program.visible = visible;
+    record(visible ? Kind::kShown : Kind::kHidden, id);
+    program_changed_locked(Change::kChanged, id);
+  }
+  wake();
   return true;
 }
 
 bool MemoryDesktop::set_foreign_state(WindowId id, WindowState state) {
-  std::lock_guard lock(m_mutex);
-  Window* w = find(id);
-  if (!w || !w->foreign) return false;
-  w->program.state = state;
-  record(log_kind(state), id);
-  if (state == WindowState::kMinimized && m_active == id) m_active = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    Window* w = find(id);
+    if (!w || !w->foreign) return false;
+    w->program.state = state;
+    record(log_kind(state), id);
+    if (state == WindowState::kMinimized && m_active == id) m_active = 0;
+    program_changed_locked(Change::kChanged, id);
+  }
+  wake();
   return true;
 }
 
@@ -223,17 +250,20 @@ void MemoryDesktop::set_wake_handler(std::function<void()> handler) {
 void MemoryDesktop::reset() {
   {
     std::lock_guard lock(m_mutex);
+    m_events.clear();
     for (WindowId id : m_program_order) {
       erase_from_stack(id);
       m_windows.erase(id);
       if (m_active == id) m_active = 0;
+      // The layer still lists it: the removal is the one event kept.
+      m_events.push_back(ProgramChanged{Change::kRemoved, id});
     }
     m_program_order.clear();
     m_screen = {1024, 768};
+    m_hit.stale = true;
     m_pointer = {};
     m_manual_clock = false;
     m_manual_now = 0;
-    m_events.clear();
     m_log.clear();
     m_launched.clear();
   }
@@ -243,35 +273,50 @@ void MemoryDesktop::reset() {
 void MemoryDesktop::set_screen_size(int32_t cx, int32_t cy) {
   std::lock_guard lock(m_mutex);
   m_screen = {cx, cy};
+  m_hit.stale = true;
 }
 
 WindowId MemoryDesktop::add_program(const std::string& title, const Rect& frame, bool visible, WindowState state,
                                     uint32_t pid) {
-  std::lock_guard lock(m_mutex);
-  WindowId id = m_next_id++;
-  Window w;
-  w.foreign = true;
-  w.program = {id, pid ? pid : static_cast<uint32_t>(id), title, frame, visible, state};
-  m_windows.emplace(id, std::move(w));
-  m_program_order.push_back(id);
-  m_stack.push_back(id);
+  WindowId id;
+  {
+    std::lock_guard lock(m_mutex);
+    id = m_next_id++;
+    Window w;
+    w.foreign = true;
+    w.program = {id, pid ? pid : static_cast<uint32_t>(id), title, frame, visible, state};
+    m_windows.emplace(id, std::move(w));
+    m_program_order.push_back(id);
+    m_stack.push_back(id);
+    program_changed_locked(Change::kAdded, id);
+  }
+  wake();
   return id;
 }
 
 void MemoryDesktop::remove_program(WindowId id) {
-  std::lock_guard lock(m_mutex);
-  Window* w = find(id);
-  if (!w || !w->foreign) return;
-  erase_from_stack(id);
-  std::erase(m_program_order, id);
-  m_windows.erase(id);
-  if (m_active == id) m_active = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    Window* w = find(id);
+    if (!w || !w->foreign) return;
+    erase_from_stack(id);
+    std::erase(m_program_order, id);
+    m_windows.erase(id);
+    if (m_active == id) m_active = 0;
+    program_changed_locked(Change::kRemoved, id);
+  }
+  wake();
 }
 
 void MemoryDesktop::set_program_title(WindowId id, const std::string& title) {
-  std::lock_guard lock(m_mutex);
-  Window* w = find(id);
-  if (w && w->foreign) w->program.title = title;
+  {
+    std::lock_guard lock(m_mutex);
+    Window* w = find(id);
+    if (!w || !w->foreign) return;
+    w->program.title = title;
+    program_changed_locked(Change::kRetitled, id);
+  }
+  wake();
 }
 
 void MemoryDesktop::user_activate(WindowId id) {
@@ -405,6 +450,32 @@ void MemoryDesktop::push_event(Event event) {
   wake();
 }
 
+void MemoryDesktop::program_changed_locked(ProgramChanged::Kind kind, WindowId id) {
+  m_events.push_back(ProgramChanged{kind, id});
+  m_hit.stale = true;
+}
+
+void MemoryDesktop::build_hit_grid() const {
+  const int32_t columns = (m_screen.cx + kHitCell - 1) / kHitCell;
+  const int32_t rows = (m_screen.cy + kHitCell - 1) / kHitCell;
+  m_hit.columns = columns;
+  m_hit.rows = rows;
+  m_hit.cells.assign(static_cast<size_t>(columns) * rows, {});
+  for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+    const Window& w = m_windows.at(*it);
+    if (!w.foreign || !shows(w.program)) continue;
+    const Rect& f = w.program.frame;
+    if (f.cx <= 0 || f.cy <= 0) continue;
+    // The cells the frame overlaps, clipped to the screen.
+    int32_t left = std::max(f.x, 0) / kHitCell, bottom = std::max(f.y, 0) / kHitCell;
+    int32_t right = std::min<int64_t>(int64_t{f.x} + f.cx - 1, m_screen.cx - 1) / kHitCell;
+    int32_t top = std::min<int64_t>(int64_t{f.y} + f.cy - 1, m_screen.cy - 1) / kHitCell;
+    for (int32_t row = bottom; row <= top; ++row)
+      for (int32_t column = left; column <= right; ++column) m_hit.cells[row * columns + column].push_back(*it);
+  }
+  m_hit.stale = false;
+}
+
 void MemoryDesktop::record(LogEntry::Kind kind, WindowId id, const Rect& frame) {
   m_log.push_back({kind, id, frame, {}});
 }
@@ -414,7 +485,11 @@ void MemoryDesktop::raise_locked(WindowId id) {
   m_stack.push_back(id);
 }
 
-void MemoryDesktop::erase_from_stack(WindowId id) { std::erase(m_stack, id); }
+void MemoryDesktop::erase_from_stack(WindowId id) {
+  std::erase(m_stack, id);
+  // Every restack passes here; our surfaces do not change the grid.
+  if (const Window* w = find(id); w && w->foreign) m_hit.stale = true;
+}
 
 PointerEvent MemoryDesktop::pointer_event(PointerEvent::Kind kind, uint32_t button) {
   return PointerEvent{kind, button, m_pointer, m_manual_clock ? m_manual_now : real_now_ms()};

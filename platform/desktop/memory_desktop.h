@@ -118,6 +118,10 @@ class MemoryDesktop final : public Desktop {
   };
 
   void push_event(Event event);
+  // A foreign window changed: its event is queued and the hit grid is
+  // stale. Call locked, and wake() once unlocked.
+  void program_changed_locked(ProgramChanged::Kind kind, WindowId id);
+  void build_hit_grid() const;
   void record(LogEntry::Kind kind, WindowId id, const Rect& frame = {});
   void raise_locked(WindowId id);
   void erase_from_stack(WindowId id);
@@ -141,6 +145,18 @@ class MemoryDesktop final : public Desktop {
   std::vector<LogEntry> m_log;
   std::vector<std::string> m_launched;
   std::function<void()> m_wake;
+
+  // Where the foreign windows lie, so that foreign_window_at looks only at
+  // those near the point: each cell of a grid over the screen lists the
+  // shown, unminimized foreign windows that overlap it, topmost first.
+  // Built on the first question after a change.
+  struct HitGrid {
+    bool stale = true;
+    int32_t columns = 0;
+    int32_t rows = 0;
+    std::vector<std::vector<WindowId>> cells;
+  };
+  mutable HitGrid m_hit;
 };
 
 // The process's desktop as the memory backend, or null when another

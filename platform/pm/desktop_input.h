@@ -14,6 +14,9 @@ namespace os2::pm {
 // Takes every pending desktop event and delivers it. Runs on whichever
 // thread pumps its queue first; messages go to their windows' queues.
 void pump_desktop_events();
+// Takes the Desktop's pending events for the next pump, bringing the switch
+// list up to date with them now. Never call with the window lock held.
+void take_desktop_events();
 
 // Pointer messages carry this in mp2's high word.
 USHORT keyboard_flags(uint32_t desktop_modifiers);

@@ -51,6 +51,36 @@ HWND deepest_child(HWND parent, LONG x, LONG y) {
   return 0;
 }
 
+// Our top-level windows showing at a desktop point, with their desktop ids.
+std::vector<std::pair<HWND, os2::desktop::WindowId>> ours_at(LONG x, LONG y) {
+  std::vector<std::pair<HWND, os2::desktop::WindowId>> tops;
+  {
+    std::lock_guard guard(wm().lock());
+    for (HWND top : wm().desktop_window()->children)
+      if (WindowPtr w = wm().find_ours(top)) tops.emplace_back(top, w->desktop_id);
+  }
+  std::erase_if(tops, [&](const auto& top) { return !showing_at(top.first, x, y); });
+  return tops;
+}
+
+// The top-level window at a desktop point, ours or another program's. The
+// desktop answers for other programs from what it keeps; the whole stack
+// is read only when more than one window holds the point.
+HWND top_level_at(LONG x, LONG y) {
+  auto& d = os2::desktop::desktop();
+  auto ours = ours_at(x, y);
+  os2::desktop::WindowId foreign = d.foreign_window_at(x, y);
+  if (ours.empty()) return foreign ? wm().foreign_hwnd(foreign) : 0;
+  if (!foreign && ours.size() == 1) return ours.front().first;
+  auto stack = d.stacking();
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+    if (*it == foreign) return wm().foreign_hwnd(foreign);
+    for (const auto& [hwnd, id] : ours)
+      if (id == *it) return hwnd;
+  }
+  return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -89,15 +119,12 @@ HWND APIENTRY WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren) {
     HWND child = fChildren ? deepest_child(hwnd, pptl->x, pptl->y) : 0;
     return child ? child : hwnd;
   }
-  for (HWND top : top_level_z_order()) {
-    if (!showing_at(top, pptl->x, pptl->y)) continue;
-    SWP swp;
-    query_window_pos(top, swp);
-    if (swp.fl & SWP_MINIMIZE && !wm().find_ours(top)) continue;
-    HWND child = (fChildren && wm().find_ours(top)) ? deepest_child(top, pptl->x - swp.x, pptl->y - swp.y) : 0;
-    return child ? child : top;
-  }
-  return 0;
+  HWND top = top_level_at(pptl->x, pptl->y);
+  if (!top || !fChildren || !wm().find_ours(top)) return top;
+  SWP swp;
+  query_window_pos(top, swp);
+  HWND child = deepest_child(top, pptl->x - swp.x, pptl->y - swp.y);
+  return child ? child : top;
 }
 
 BOOL APIENTRY WinQueryPointerPos(HWND, PPOINTL pptl) {

@@ -1,19 +1,22 @@
 // See switch_list.h. The list holds other programs first, in the order the
-// Desktop lists them, then our frames in the order they were made. Entries
-// of other programs are made when first seen and keep their switch handle
-// while the program lives.
+// Desktop listed them, then our frames in the order they were made. PM
+// keeps the entries of other programs itself: they are loaded once from
+// the Desktop and then changed by its ProgramChanged events, so a query
+// copies what is here. An entry keeps its switch handle while the program's
+// window lives.
 #include "pm/switch_list.h"
 
 #include <unistd.h>
 
 #include <cstring>
-#include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "core/handle_table.h"
 #include "core/handle_tags.h"
 #include "desktop/desktop.h"
 #include "pm/activation.h"
+#include "pm/desktop_input.h"
 #include "pm/messages.h"
 #include "pm/placement.h"
 #include "pm/window_manager.h"
@@ -28,16 +31,18 @@ namespace os2::pm {
 namespace {
 
 struct Entry {
-  HWND hwnd = 0;
-  std::string title;                 // ours; foreign titles come from the Desktop
   desktop::WindowId foreign_id = 0;  // 0 for ours
+  SWENTRY sw{};                      // as the last query gives it
 };
+using EntryPtr = std::shared_ptr<Entry>;
 
 struct SwitchList {
-  std::mutex mutex;
+  std::mutex mutex;  // guards everything below and every Entry's fields
   HandleTable<Entry> entries{handle_tag::switch_entry};
-  std::vector<HSWITCH> ours;                         // creation order
-  std::map<desktop::WindowId, HSWITCH> foreign;      // by desktop id
+  std::vector<EntryPtr> foreign;  // the Desktop's listing order
+  std::unordered_map<desktop::WindowId, EntryPtr> by_id;
+  std::vector<EntryPtr> ours;  // creation order
+  bool loaded = false;         // foreign entries read from the Desktop once
 };
 
 SwitchList& list() {
@@ -45,76 +50,153 @@ SwitchList& list() {
   return *the_list;
 }
 
-// Brings the foreign entries in line with the Desktop and returns every
-// handle in list order.
-std::vector<HSWITCH> current_handles() {
-  auto programs = desktop::desktop().foreign_programs();
-  wm().prune_foreign();
-  auto& l = list();
-  std::lock_guard lock(l.mutex);
-  std::map<desktop::WindowId, HSWITCH> live;
-  std::vector<HSWITCH> out;
-  for (const auto& p : programs) {
-    HSWITCH h;
-    if (auto it = l.foreign.find(p.id); it != l.foreign.end()) {
-      h = it->second;
-    } else {
-      h = l.entries.add(std::make_shared<Entry>(Entry{wm().foreign_hwnd(p.id), {}, p.id}));
-    }
-    live[p.id] = h;
-    out.push_back(h);
+void set_title(SWCNTRL& ctl, const std::string& title) {
+  std::strncpy(ctl.szSwtitle, title.c_str(), MAXNAMEL);
+  ctl.szSwtitle[MAXNAMEL] = '\0';
+}
+
+// Brings the entry of another program in line with what the Desktop says
+// of it now. Call with the list locked.
+void update_foreign(Entry& e, const desktop::ForeignProgram& p) {
+  SWCNTRL& ctl = e.sw.swctl;
+  ctl.idProcess = p.pid;
+  ctl.uchVisibility = p.visible ? SWL_VISIBLE : SWL_INVISIBLE;
+  set_title(ctl, p.title);
+}
+
+// Adds or updates the entry of a program the Desktop lists; `hwnd` is its
+// foreign window. Call with the list locked.
+void put_foreign(SwitchList& l, const desktop::ForeignProgram& p, HWND hwnd) {
+  auto it = l.by_id.find(p.id);
+  if (it != l.by_id.end()) {
+    update_foreign(*it->second, p);
+    return;
   }
-  for (auto& [id, h] : l.foreign)
-    if (!live.count(id)) l.entries.remove(h);
-  l.foreign = std::move(live);
-  out.insert(out.end(), l.ours.begin(), l.ours.end());
+  auto e = std::make_shared<Entry>();
+  e->foreign_id = p.id;
+  e->sw.swctl.hwnd = hwnd;
+  e->sw.swctl.fbJump = SWL_JUMPABLE;
+  update_foreign(*e, p);
+  e->sw.hswitch = l.entries.add(e);
+  l.foreign.push_back(e);
+  l.by_id.emplace(p.id, std::move(e));
+}
+
+void drop_foreign(SwitchList& l, desktop::WindowId id) {
+  auto it = l.by_id.find(id);
+  if (it == l.by_id.end()) return;
+  l.entries.remove(it->second->sw.hswitch);
+  std::erase(l.foreign, it->second);
+  l.by_id.erase(it);
+}
+
+// Reads every program the Desktop lists, the first time.
+void load_once(SwitchList& l) {
+  {
+    std::lock_guard lock(l.mutex);
+    if (l.loaded) return;
+  }
+  auto programs = desktop::desktop().foreign_programs();
+  std::vector<HWND> hwnds;
+  for (const auto& p : programs) hwnds.push_back(wm().foreign_hwnd(p.id));
+  std::lock_guard lock(l.mutex);
+  for (size_t i = 0; i < programs.size(); ++i) put_foreign(l, programs[i], hwnds[i]);
+  l.loaded = true;
+}
+
+// One program the Desktop told of: its entry follows what the Desktop says
+// of it now, or goes with it.
+void program_changed(SwitchList& l, desktop::WindowId id) {
+  auto program = desktop::desktop().foreign_program(id);
+  HWND hwnd = program ? wm().foreign_hwnd(id) : 0;
+  {
+    std::lock_guard lock(l.mutex);
+    if (program && hwnd) {
+      put_foreign(l, *program, hwnd);
+      return;
+    }
+    drop_foreign(l, id);
+  }
+  wm().forget_foreign(id);
+}
+
+// Every change the Desktop reported before the call is in the list after it.
+void bring_up_to_date() { take_desktop_events(); }
+
+// Our frames' visibility is read when asked; the rest was kept.
+SWENTRY our_entry(SWENTRY sw) {
+  sw.swctl.uchVisibility = WinIsWindowVisible(sw.swctl.hwnd) ? SWL_VISIBLE : SWL_INVISIBLE;
+  return sw;
+}
+
+// Every entry in list order.
+std::vector<SWENTRY> snapshot() {
+  bring_up_to_date();
+  std::vector<SWENTRY> out;
+  size_t first_ours;
+  {
+    auto& l = list();
+    std::lock_guard lock(l.mutex);
+    out.reserve(l.foreign.size() + l.ours.size());
+    for (const auto& e : l.foreign) out.push_back(e->sw);
+    first_ours = out.size();
+    for (const auto& e : l.ours) out.push_back(e->sw);
+  }
+  // Outside the list's lock: visibility takes the window lock.
+  for (size_t i = first_ours; i < out.size(); ++i) out[i] = our_entry(out[i]);
   return out;
 }
 
-bool fill_control(HSWITCH hswitch, SWCNTRL& out) {
-  auto entry = list().entries.get(hswitch);
-  if (!entry) return false;
-  out = SWCNTRL{};
-  out.hwnd = entry->hwnd;
-  out.uchVisibility = SWL_VISIBLE;
-  out.fbJump = SWL_JUMPABLE;
-  std::string title = entry->title;
-  if (entry->foreign_id) {
-    auto program = desktop::desktop().foreign_program(entry->foreign_id);
-    if (!program) return false;
-    title = program->title;
-    out.idProcess = program->pid;
-    if (!program->visible) out.uchVisibility = SWL_INVISIBLE;
-  } else {
-    out.idProcess = static_cast<PID>(getpid());
-    if (!WinIsWindowVisible(entry->hwnd)) out.uchVisibility = SWL_INVISIBLE;
+std::optional<SWENTRY> find_entry(HSWITCH hswitch) {
+  bring_up_to_date();
+  auto& l = list();
+  auto entry = l.entries.get(hswitch);
+  if (!entry) return std::nullopt;
+  SWENTRY sw;
+  bool ours;
+  {
+    std::lock_guard lock(l.mutex);
+    sw = entry->sw;
+    ours = !entry->foreign_id;
   }
-  std::strncpy(out.szSwtitle, title.c_str(), MAXNAMEL);
-  out.szSwtitle[MAXNAMEL] = '\0';
-  return true;
+  return ours ? our_entry(sw) : sw;
 }
 
 }  // namespace
 
+void update_foreign_entries(const std::vector<desktop::Event>& events) {
+  auto& l = list();
+  load_once(l);
+  for (const auto& event : events)
+    if (auto* change = std::get_if<desktop::ProgramChanged>(&event)) program_changed(l, change->id);
+}
+
 HSWITCH add_switch_entry(HWND frame, const std::string& title) {
   auto& l = list();
   std::lock_guard lock(l.mutex);
-  HSWITCH h = l.entries.add(std::make_shared<Entry>(Entry{frame, title, 0}));
-  l.ours.push_back(h);
-  return h;
+  auto e = std::make_shared<Entry>();
+  e->sw.swctl.hwnd = frame;
+  e->sw.swctl.idProcess = static_cast<PID>(getpid());
+  e->sw.swctl.fbJump = SWL_JUMPABLE;
+  set_title(e->sw.swctl, title);
+  e->sw.hswitch = l.entries.add(e);
+  l.ours.push_back(e);
+  return e->sw.hswitch;
 }
 
 void remove_switch_entry(HSWITCH hswitch) {
   auto& l = list();
   std::lock_guard lock(l.mutex);
+  auto e = l.entries.get(hswitch);
+  if (!e || e->foreign_id) return;
   l.entries.remove(hswitch);
-  std::erase(l.ours, hswitch);
+  std::erase(l.ours, e);
 }
 
 void set_switch_title(HSWITCH hswitch, const std::string& title) {
   auto& l = list();
   std::lock_guard lock(l.mutex);
-  if (auto entry = l.entries.get(hswitch); entry && !entry->foreign_id) entry->title = title;
+  if (auto e = l.entries.get(hswitch); e && !e->foreign_id) set_title(e->sw.swctl, title);
 }
 
 }  // namespace os2::pm
@@ -124,20 +206,18 @@ extern "C" {
 ULONG APIENTRY WinQuerySwitchList(HAB, PSWBLOCK pswblk, ULONG usDataLength) {
   return os2::pm::guarded(ULONG{0}, [&]() -> ULONG {
     using namespace os2::pm;
-    auto handles = current_handles();
-    if (!pswblk) return static_cast<ULONG>(handles.size());
-    if (usDataLength < sizeof(ULONG)) return fail(PMERR_INVALID_PARAMETER, ULONG{0});
-    // Write only whole entries that fit the given length.
-    size_t room = (usDataLength - sizeof(ULONG)) / sizeof(SWENTRY);
-    ULONG written = 0;
-    for (HSWITCH h : handles) {
-      if (written == room) break;
-      SWENTRY entry{};
-      entry.hswitch = h;
-      if (!fill_control(h, entry.swctl)) continue;
-      std::memcpy(reinterpret_cast<BYTE*>(pswblk) + sizeof(ULONG) + written * sizeof(SWENTRY), &entry, sizeof entry);
-      ++written;
+    if (!pswblk) {
+      bring_up_to_date();
+      auto& l = list();
+      std::lock_guard lock(l.mutex);
+      return static_cast<ULONG>(l.foreign.size() + l.ours.size());
     }
+    if (usDataLength < sizeof(ULONG)) return fail(PMERR_INVALID_PARAMETER, ULONG{0});
+    auto entries = snapshot();
+    // Write only whole entries that fit the given length.
+    ULONG room = static_cast<ULONG>((usDataLength - sizeof(ULONG)) / sizeof(SWENTRY));
+    ULONG written = std::min(room, static_cast<ULONG>(entries.size()));
+    std::memcpy(pswblk->aswentry, entries.data(), written * sizeof(SWENTRY));
     std::memcpy(pswblk, &written, sizeof written);
     return written;
   });
@@ -145,32 +225,31 @@ ULONG APIENTRY WinQuerySwitchList(HAB, PSWBLOCK pswblk, ULONG usDataLength) {
 
 ULONG APIENTRY WinQuerySwitchEntry(HSWITCH hswitch, PSWCNTRL pswctl) {
   using namespace os2::pm;
-  current_handles();
   if (!pswctl) return PMERR_INVALID_PARAMETER;
-  return fill_control(hswitch, *pswctl) ? 0 : PMERR_INVALID_HSWITCH;
+  auto entry = find_entry(hswitch);
+  if (!entry) return PMERR_INVALID_HSWITCH;
+  *pswctl = entry->swctl;
+  return 0;
 }
 
 HSWITCH APIENTRY WinQuerySwitchHandle(HWND hwnd, PID pid) {
   using namespace os2::pm;
-  for (HSWITCH h : current_handles()) {
-    SWCNTRL ctl;
-    if (!fill_control(h, ctl)) continue;
-    if (hwnd ? ctl.hwnd == hwnd : ctl.idProcess == pid) return h;
-  }
+  for (const SWENTRY& e : snapshot())
+    if (hwnd ? e.swctl.hwnd == hwnd : e.swctl.idProcess == pid) return e.hswitch;
   return fail(PMERR_INVALID_HSWITCH, HSWITCH{0});
 }
 
 ULONG APIENTRY WinSwitchToProgram(HSWITCH hswitch) {
   using namespace os2::pm;
-  current_handles();
-  SWCNTRL ctl;
-  if (!fill_control(hswitch, ctl)) return fail(PMERR_INVALID_HSWITCH, ULONG{PMERR_INVALID_HSWITCH});
+  auto entry = find_entry(hswitch);
+  if (!entry) return fail(PMERR_INVALID_HSWITCH, ULONG{PMERR_INVALID_HSWITCH});
+  HWND hwnd = entry->swctl.hwnd;
   // Activating another program's frame restores it when minimized (the
   // Desktop does that); our own frames are restored here.
   SWP swp{};
-  if (WinQueryWindowPos(ctl.hwnd, &swp) && (swp.fl & SWP_MINIMIZE) && wm().find_ours(ctl.hwnd))
-    set_window_pos(ctl.hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
-  return set_active_window(ctl.hwnd) ? 0 : PMERR_INVALID_HWND;
+  if (WinQueryWindowPos(hwnd, &swp) && (swp.fl & SWP_MINIMIZE) && wm().find_ours(hwnd))
+    set_window_pos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
+  return set_active_window(hwnd) ? 0 : PMERR_INVALID_HWND;
 }
 
 }  // extern "C"

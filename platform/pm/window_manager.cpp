@@ -118,18 +118,14 @@ HWND WindowManager::foreign_hwnd(desktop::WindowId id) {
   return hwnd;
 }
 
-void WindowManager::prune_foreign() {
+void WindowManager::forget_foreign(desktop::WindowId id) {
   std::lock_guard guard(m_lock);
-  auto& d = desktop::desktop();
-  for (auto it = m_by_desktop_id.begin(); it != m_by_desktop_id.end();) {
-    WindowPtr w = find(it->second);
-    if (w && w->kind == WindowKind::kForeign && !d.is_foreign(it->first)) {
-      remove(it->second);
-      it = m_by_desktop_id.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  auto it = m_by_desktop_id.find(id);
+  if (it == m_by_desktop_id.end()) return;
+  WindowPtr w = find(it->second);
+  if (!w || w->kind != WindowKind::kForeign) return;
+  remove(it->second);
+  m_by_desktop_id.erase(it);
 }
 
 // ---- Classes -----------------------------------------------------------------------

@@ -41,8 +41,8 @@ class WindowManager {
   void unbind_desktop_id(desktop::WindowId id);
   // The HWND of a foreign window, made on first use.
   HWND foreign_hwnd(desktop::WindowId id);
-  // Forgets foreign windows the desktop no longer lists.
-  void prune_foreign();
+  // Forgets the window of a foreign program that went away.
+  void forget_foreign(desktop::WindowId id);
 
   // ---- Classes ----
   bool register_class(const std::string& key, std::shared_ptr<WindowClass> cls);
