@@ -93,30 +93,43 @@ std::string block(const std::string& head, const std::string& item, size_t count
   return head + "BEGIN\n" + repeated(item, count) + "END\n";
 }
 
-TEST(RcLimits, CountsThatWouldWrapAreRefused) {
-  const size_t too_many = max_list_length + 1;
-  // The first item too many, after the statement and BEGIN (and DIALOG's two).
-  const std::string at = "main.rc:" + std::to_string(too_many + 2) + ": ";
-  const std::string in_dialog = "main.rc:" + std::to_string(too_many + 4) + ": ";
-  const std::pair<std::string, std::string> scripts[] = {
-      {block("ACCELTABLE 1\n", "\"a\", 1\n", too_many), at + "an accelerator table holds at most 65535 entries"},
-      {block("MENU 1\n", "MENUITEM \"a\", 1\n", too_many), at + "a menu holds at most 65535 items"},
-      {"DLGTEMPLATE 1\nBEGIN\nDIALOG \"\", 1, 0, 0, 9, 9\n" + block("", "LISTBOX 1, 0, 0, 1, 1\n", too_many) + "END\n",
-       in_dialog + "a window holds at most 65535 children"},
-      {"DLGTEMPLATE 1\nBEGIN\nDIALOG \"\", 1, 0, 0, 9, 9\n\n" + repeated("PRESPARAMS 1, 2\n", too_many) + "END\n",
-       in_dialog + "a window holds at most 65535 presentation parameters"},
-      {block("HELPTABLE 1\n", "HELPITEM 1, 2, 3\n", too_many), at + "a help table holds at most 65535 items"},
-      {block("HELPSUBTABLE 1\n", "HELPSUBITEM 1, 2\n", too_many), at + "a help subtable holds at most 65535 items"},
-  };
-  for (const auto& [script, message] : scripts) {
-    SCOPED_TRACE(message);
-    EXPECT_EQ(compile_error(script), message);
-  }
+// Each kind of list one past its limit, with the error at the first item
+// too many (after the statement and BEGIN, and DIALOG's two lines). One
+// test per resource kind, as each compiles 65,536 items.
+const size_t too_many = max_list_length + 1;
+const std::string at = "main.rc:" + std::to_string(too_many + 2) + ": ";
+const std::string in_dialog = "main.rc:" + std::to_string(too_many + 4) + ": ";
+const std::string dialog_head = "DLGTEMPLATE 1\nBEGIN\nDIALOG \"\", 1, 0, 0, 9, 9\n";
+
+TEST(RcLimits, AcceleratorCountThatWouldWrapIsRefused) {
+  EXPECT_EQ(compile_error(block("ACCELTABLE 1\n", "\"a\", 1\n", too_many)),
+            at + "an accelerator table holds at most 65535 entries");
   auto full = compile_script_text(block("ACCELTABLE 1\n", "\"a\", 1\n", max_list_length));
   ASSERT_TRUE(full.ok()) << full.error();
   auto table = decode_accel_table(*ImageReader::open(full->image)->find(ResourceType::AccelTable, 1));
   ASSERT_TRUE(table.ok()) << table.error();
   EXPECT_EQ(table->entries.size(), max_list_length);
+}
+
+TEST(RcLimits, MenuItemCountThatWouldWrapIsRefused) {
+  EXPECT_EQ(compile_error(block("MENU 1\n", "MENUITEM \"a\", 1\n", too_many)), at + "a menu holds at most 65535 items");
+}
+
+TEST(RcLimits, DialogChildCountThatWouldWrapIsRefused) {
+  EXPECT_EQ(compile_error(dialog_head + block("", "LISTBOX 1, 0, 0, 1, 1\n", too_many) + "END\n"),
+            in_dialog + "a window holds at most 65535 children");
+}
+
+TEST(RcLimits, PresentationParameterCountThatWouldWrapIsRefused) {
+  EXPECT_EQ(compile_error(dialog_head + "\n" + repeated("PRESPARAMS 1, 2\n", too_many) + "END\n"),
+            in_dialog + "a window holds at most 65535 presentation parameters");
+}
+
+TEST(RcLimits, HelpTableCountsThatWouldWrapAreRefused) {
+  EXPECT_EQ(compile_error(block("HELPTABLE 1\n", "HELPITEM 1, 2, 3\n", too_many)),
+            at + "a help table holds at most 65535 items");
+  EXPECT_EQ(compile_error(block("HELPSUBTABLE 1\n", "HELPSUBITEM 1, 2\n", too_many)),
+            at + "a help subtable holds at most 65535 items");
 }
 
 std::string nested_menu(int lists) {
