@@ -247,3 +247,73 @@ TEST_F(ForeignWindowsTest, OurSurfacesStackAsOursAndAreNotListed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a window manager: the root's mapped, titled children, raised and
+// focused directly.
+TEST(ForeignWindowsWithoutWmTest, ListsTitledChildrenOfTheRootAndFocusesThem) {
+  if (auto missing = x11_test::missing_program()) GTEST_SKIP() << *missing << " is not installed";
+  x11_test::X11Server server;
+  std::string error;
+  ASSERT_TRUE(server.start(&error)) << error;
+  x11_test::end_process(server.wm_pid());  // a bare server from here on
+  Display* d = XOpenDisplay(server.display_name().c_str());
+  ASSERT_NE(d, nullptr);
+  XSetErrorHandler(ignore_errors);
+  std::vector<Event> events;
+  ForeignWindows::Host host;
+  host.surface_of = [](Window) { return WindowId{0}; };
+  host.window_of = [](WindowId) { return Window{None}; };
+  host.push = [&](Event e) { events.push_back(std::move(e)); };
+  host.screen_height = [] { return 800; };
+  host.input_time = [] { return Time{CurrentTime}; };
+  ForeignWindows list(d, host);
+  list.start();
+  EXPECT_FALSE(list.has_window_manager());
+
+  Display* other = XOpenDisplay(server.display_name().c_str());
+  ASSERT_NE(other, nullptr);
+  Window untitled = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 50, 50, 0, 0, 0);
+  Window plain = XCreateSimpleWindow(other, DefaultRootWindow(other), 100, 100, 200, 100, 0, 0, 0);
+  XStoreName(other, plain, "Plain");
+  XMapWindow(other, untitled);
+  XMapWindow(other, plain);
+  XSync(other, False);
+  auto pump = [&] {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      list.handle(e);
+    }
+  };
+  auto wait = [&](const std::function<bool()>& done) {
+    return x11_test::wait_until(d, [&] {
+      pump();
+      return done();
+    });
+  };
+  ASSERT_TRUE(wait([&] { return list.programs().size() == 1; }));
+  ForeignProgram p = list.programs().front();
+  EXPECT_EQ(p.title, "Plain");
+  EXPECT_EQ(p.frame, (Rect{100, 800 - 200, 200, 100}));
+
+  XStoreName(other, untitled, "Late title");
+  XSync(other, False);
+  ASSERT_TRUE(wait([&] { return list.programs().size() == 2; }));
+  EXPECT_EQ(list.stacking().back(), p.id);  // mapped last, on top
+
+  EXPECT_TRUE(list.activate(p.id));
+  Window focus = None;
+  int revert = 0;
+  ASSERT_TRUE(wait([&] {
+    XGetInputFocus(d, &focus, &revert);
+    return focus == plain;
+  }));
+  EXPECT_TRUE(list.set_state(p.id, WindowState::kMinimized));  // unmapped: gone from the list
+  ASSERT_TRUE(wait([&] { return !list.contains(p.id); }));
+  XCloseDisplay(other);
+  XCloseDisplay(d);
+}
+
+}  // namespace
