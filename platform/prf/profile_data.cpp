@@ -31,22 +31,21 @@ const Bytes* ProfileData::find(const std::string& app, const std::string& key) c
 }
 
 void ProfileData::set(const std::string& app, const std::string& key, Bytes value) {
-  m_apps[app][key] = std::move(value);
+  if (!value.empty()) {
+    m_apps[app][key] = std::move(value);
+    return;
+  }
+  auto found = m_apps.find(app);
+  if (found == m_apps.end()) return;
+  found->second.erase(key);
+  if (found->second.empty()) m_apps.erase(found);
 }
 
 void ProfileData::apply(const ProfileChange& change) {
-  if (!change.key) {
+  if (!change.key)
     m_apps.erase(change.app);
-    return;
-  }
-  if (change.value) {
-    set(change.app, *change.key, *change.value);
-    return;
-  }
-  auto app = m_apps.find(change.app);
-  if (app == m_apps.end()) return;
-  app->second.erase(*change.key);
-  if (app->second.empty()) m_apps.erase(app);
+  else
+    set(change.app, *change.key, change.value.value_or(Bytes{}));
 }
 
 Bytes ProfileData::app_names() const { return name_list(m_apps); }

@@ -33,6 +33,7 @@ class ProfileData {
   // An application whose last key goes is removed with it, as PM does: an
   // empty application cannot be told from a missing one.
   void apply(const ProfileChange& change);
+  // An empty value removes the key, so the model never holds one.
   void set(const std::string& app, const std::string& key, Bytes value);
 
   // PM's name lists: each name with its zero, and one more zero at the end.

@@ -2,15 +2,19 @@
 // profile_file.h.
 #include "prf/profile_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <utility>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "os2/prf.h"
 #include "prf/profile_format.h"
@@ -57,23 +61,34 @@ FileStamp stamp_from(const struct stat& st) {
           static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-DosResult<Bytes> read_all(int fd) {
-  Bytes out;
-  uint8_t chunk[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
+// Reads `size` bytes from the start of the file; a short read means the
+// file is not what fstat said.
+DosResult<Bytes> read_exactly(int fd, size_t size) {
+  Bytes out(size);
+  size_t done = 0;
+  while (done < size) {
+    ssize_t got = ::pread(fd, out.data() + done, size - done, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return Failure{error_from_errno(errno)};
-    if (got == 0) return out;
-    out.insert(out.end(), chunk, chunk + got);
+    if (got == 0) return Failure{PRFERR_INVALID_FILE};
+    done += static_cast<size_t>(got);
   }
+  return out;
 }
 
+// Only a regular file can be a profile, and its header must fit before the
+// rest is read: neither a FIFO nor a large file of something else is read.
 DosResult<LoadedProfile> load_from(int fd) {
   struct stat st{};
   if (::fstat(fd, &st) != 0) return Failure{error_from_errno(errno)};
   if (!S_ISREG(st.st_mode)) return Failure{PRFERR_INVALID_FILE};
-  auto bytes = read_all(fd);
+  size_t size = static_cast<size_t>(st.st_size);
+  if (size != 0) {
+    auto head = read_exactly(fd, std::min(size, kProfileHeadSize));
+    if (!head) return Failure{head.error()};
+    if (!profile_head_fits(*head, size)) return Failure{PRFERR_INVALID_FILE};
+  }
+  auto bytes = read_exactly(fd, size);
   if (!bytes) return Failure{bytes.error()};
   auto data = decode_profile(*bytes);
   if (!data) return Failure{data.error()};
@@ -91,8 +106,10 @@ bool write_all(int fd, const Bytes& bytes) {
   return true;
 }
 
-// A temporary file beside `path` holding `bytes`, flushed to disk. Removed
-// again unless it replaced its target.
+// A temporary file beside `path` holding `bytes`, flushed to disk, named
+// "<path>.<pid>.<n>.tmp". Its writer holds a lock on it from just after
+// creating it until it is renamed or removed, so a file of that name that
+// nobody holds and whose process is gone was left by a writer that died.
 class TempFile {
  public:
   static DosResult<TempFile> write(const fs::path& path, const Bytes& bytes, std::optional<mode_t> mode) {
@@ -103,30 +120,85 @@ class TempFile {
       Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
       if (!fd && errno == EEXIST) continue;
       if (!fd) return Failure{PRFERR_WRITE_FAILED};
-      TempFile temp(name);
-      if ((mode && ::fchmod(fd.get(), *mode) != 0) || !write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0)
+      TempFile temp(name, std::move(fd));
+      if (::flock(temp.m_fd.get(), LOCK_EX | LOCK_NB) != 0 || (mode && ::fchmod(temp.m_fd.get(), *mode) != 0) ||
+          !write_all(temp.m_fd.get(), bytes) || ::fsync(temp.m_fd.get()) != 0)
         return Failure{PRFERR_WRITE_FAILED};
       return temp;
     }
     return Failure{PRFERR_WRITE_FAILED};
   }
-  TempFile(TempFile&& other) noexcept : m_name(std::exchange(other.m_name, {})) {}
+  TempFile(TempFile&& other) noexcept : m_name(std::exchange(other.m_name, {})), m_fd(std::move(other.m_fd)) {}
   TempFile& operator=(TempFile&&) = delete;
   ~TempFile() {
     if (!m_name.empty()) ::unlink(m_name.c_str());
   }
   const std::string& name() const { return m_name; }
-  // Renames the file over `path`; afterwards there is nothing to remove.
+  // Renames the file over `path`; afterwards there is nothing to remove,
+  // and the lock, now on the profile itself, is let go at once.
   bool replace(const fs::path& path) {
     if (::rename(m_name.c_str(), path.c_str()) != 0) return false;
     m_name.clear();
+    m_fd.reset();
     return true;
   }
 
  private:
-  explicit TempFile(std::string name) : m_name(std::move(name)) {}
+  TempFile(std::string name, Fd fd) : m_name(std::move(name)), m_fd(std::move(fd)) {}
   std::string m_name;
+  Fd m_fd;
 };
+
+// The process id in "<base>.<pid>.<n>.tmp", or nothing for any other name.
+std::optional<pid_t> temp_writer(const std::string& name, const std::string& base) {
+  const std::string suffix = ".tmp";
+  if (name.size() <= base.size() + 1 + suffix.size() || name.compare(0, base.size() + 1, base + ".") != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return std::nullopt;
+  std::string middle = name.substr(base.size() + 1, name.size() - base.size() - 1 - suffix.size());
+  size_t dot = middle.find('.');
+  auto digits = [](const std::string& text) {
+    return !text.empty() && text.size() <= 10 && std::all_of(text.begin(), text.end(), [](char c) {
+      return c >= '0' && c <= '9';
+    });
+  };
+  if (dot == std::string::npos || !digits(middle.substr(0, dot)) || !digits(middle.substr(dot + 1))) return std::nullopt;
+  unsigned long pid = std::strtoul(middle.substr(0, dot).c_str(), nullptr, 10);
+  if (pid == 0 || pid > 0x7fffffff) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
+bool process_alive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Removes the temporary files that writers of `path` killed mid-write left
+// beside it. A file goes only when its process is gone (so a writer that
+// has just created its file and not yet locked it keeps it) and nobody
+// holds its lock (so a new process that got the same id, or a writer whose
+// ids we cannot see, keeps it too).
+void remove_abandoned_temps(const fs::path& path) {
+  fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  std::string base = path.filename().string();
+  Fd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir_fd) return;
+  int listing_fd = ::dup(dir_fd.get());
+  DIR* listing = listing_fd < 0 ? nullptr : ::fdopendir(listing_fd);
+  if (!listing) {
+    if (listing_fd >= 0) ::close(listing_fd);
+    return;
+  }
+  std::vector<std::string> abandoned;
+  while (const dirent* entry = ::readdir(listing)) {
+    auto pid = temp_writer(entry->d_name, base);
+    if (pid && !process_alive(*pid)) abandoned.push_back(entry->d_name);
+  }
+  ::closedir(listing);
+  for (const std::string& name : abandoned) {
+    Fd fd(::openat(dir_fd.get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st{};
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlinkat(dir_fd.get(), name.c_str(), 0);
+  }
+}
 
 void sync_directory(const fs::path& path) {
   fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
@@ -150,7 +222,7 @@ DosStatus create_empty(const fs::path& path) {
 // path and not on one that a writer replaced while we waited.
 DosResult<Fd> lock_current(const fs::path& path) {
   for (;;) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd && errno == ENOENT) {
       if (auto created = create_empty(path); !created) return Failure{created.error()};
       continue;
@@ -173,7 +245,7 @@ std::optional<FileStamp> stamp_of(const fs::path& path) {
 }
 
 DosResult<LoadedProfile> load_profile_file(const fs::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd) return Failure{error_from_errno(errno)};
   return load_from(fd.get());
 }
@@ -190,6 +262,9 @@ DosResult<LoadedProfile> store_profile_changes(const fs::path& path, const std::
   if (!locked) return Failure{locked.error()};
   auto current = load_from(locked->get());
   if (!current) return Failure{current.error()};  // never overwrite what is not a profile
+  // While we hold the lock no other store is between creating and renaming
+  // its temporary file, so what is left of theirs is left for good.
+  remove_abandoned_temps(path);
   for (const auto& change : changes) current->data.apply(change);
   auto bytes = encode_profile(current->data);
   if (!bytes) return Failure{bytes.error()};

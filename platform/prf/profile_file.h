@@ -5,7 +5,8 @@
 // temporary file beside it, flushed, then renamed over it). So two
 // processes that change different keys of one profile both keep theirs,
 // and a reader never sees half a file. A file that is not a valid profile
-// is never replaced.
+// is never replaced, and only a regular file is read at all. Storing also
+// removes the temporary files that writers killed mid-write left behind.
 #pragma once
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-// Encoding and checked decoding of the profile layout described in
+// Encoding and checked decoding of the profile layouts described in
 // profile_format.h.
 #include "prf/profile_format.h"
 
@@ -7,6 +7,7 @@
 #include <set>
 
 #include "os2/prf.h"
+#include "prf/checksum.h"
 
 namespace os2 {
 
@@ -15,25 +16,40 @@ namespace {
 constexpr size_t kAppRecordSize = 16;
 constexpr size_t kKeyRecordSize = 12;
 
+// Where the two layouts keep their header fields.
+struct Layout {
+  size_t header_size;
+  size_t first_app_at;
+  size_t app_count_at;
+  bool checksummed;
+};
+constexpr Layout kCurrentLayout{20, 12, 16, true};
+constexpr Layout kOldLayout{16, 8, 12, false};
+constexpr size_t kChecksumAt = 8;
+constexpr size_t kChecksummedFrom = 12;
+
+uint32_t get_u32(std::span<const uint8_t> bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value |= uint32_t(bytes[at + i]) << (8 * i);
+  return value;
+}
+
 void put_u32(Bytes& out, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// Walks a file, refusing any read outside it or behind the reading mark.
+// Walks a file record by record, refusing any read outside it and any
+// record that does not start exactly where the last one ended.
 class Reader {
  public:
   explicit Reader(std::span<const uint8_t> file) : m_file(file) {}
 
-  uint32_t u32(size_t at) const {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= uint32_t(m_file[at + i]) << (8 * i);
-    return value;
-  }
+  uint32_t u32(size_t at) const { return get_u32(m_file, at); }
 
-  // A record of `size` bytes at `offset` that starts at or after the mark;
-  // moves the mark to its end.
+  // A record of `size` bytes at `offset`, which must be the mark; moves the
+  // mark to its end.
   bool claim(size_t offset, size_t size) {
-    if (offset < m_mark || offset > m_file.size() || size > m_file.size() - offset) return false;
+    if (offset != m_mark || size > m_file.size() - offset) return false;
     m_mark = offset + size;
     return true;
   }
@@ -48,9 +64,10 @@ class Reader {
     return true;
   }
 
-  bool bytes(size_t size, Bytes& out) {
+  // A value of `size` bytes at the mark; the writer never stores an empty one.
+  bool value(size_t size, Bytes& out) {
     size_t at = m_mark;
-    if (!claim(at, size)) return false;
+    if (size == 0 || !claim(at, size)) return false;
     out.assign(m_file.begin() + at, m_file.begin() + at + size);
     return true;
   }
@@ -64,11 +81,11 @@ class Reader {
 
 bool decode_keys(Reader& in, uint32_t offset, uint32_t count, KeyMap& keys) {
   for (uint32_t i = 0; i < count; ++i) {
-    if (offset == 0 || !in.claim(offset, kKeyRecordSize)) return false;
+    if (!in.claim(offset, kKeyRecordSize)) return false;
     uint32_t next = in.u32(offset), name_size = in.u32(offset + 4), value_size = in.u32(offset + 8);
     std::string name;
     Bytes value;
-    if (!in.name(name_size, name) || !in.bytes(value_size, value)) return false;
+    if (!in.name(name_size, name) || !in.value(value_size, value)) return false;
     if (!keys.emplace(std::move(name), std::move(value)).second) return false;
     offset = next;
   }
@@ -78,7 +95,7 @@ bool decode_keys(Reader& in, uint32_t offset, uint32_t count, KeyMap& keys) {
 bool decode_apps(Reader& in, uint32_t offset, uint32_t count, ProfileData& data) {
   std::set<std::string> seen;
   for (uint32_t i = 0; i < count; ++i) {
-    if (offset == 0 || !in.claim(offset, kAppRecordSize)) return false;
+    if (!in.claim(offset, kAppRecordSize)) return false;
     uint32_t next = in.u32(offset), first_key = in.u32(offset + 4);
     uint32_t key_count = in.u32(offset + 8), name_size = in.u32(offset + 12);
     std::string name;
@@ -101,7 +118,7 @@ void append_record(Bytes& out, size_t header_size, const std::string& name, cons
 }
 
 size_t encoded_size(const ProfileData& data) {
-  size_t size = kProfileHeaderSize;
+  size_t size = kCurrentLayout.header_size;
   for (const auto& [app, keys] : data.apps()) {
     size += kAppRecordSize + app.size() + 1;
     for (const auto& [key, value] : keys) size += kKeyRecordSize + key.size() + 1 + value.size();
@@ -111,23 +128,33 @@ size_t encoded_size(const ProfileData& data) {
 
 }  // namespace
 
+bool profile_head_fits(std::span<const uint8_t> head, uint64_t file_size) {
+  if (head.size() < kProfileHeadSize) return false;
+  uint32_t signature = get_u32(head, 0);
+  return (signature == kProfileSignature || signature == kOldProfileSignature) && get_u32(head, 4) == file_size;
+}
+
 DosResult<ProfileData> decode_profile(std::span<const uint8_t> file) {
   ProfileData data;
   if (file.empty()) return data;
+  if (!profile_head_fits(file, file.size())) return Failure{PRFERR_INVALID_FILE};
+  const Layout& layout = get_u32(file, 0) == kProfileSignature ? kCurrentLayout : kOldLayout;
   Reader in(file);
-  if (!in.claim(0, kProfileHeaderSize)) return Failure{PRFERR_INVALID_FILE};
-  if (in.u32(0) != kProfileSignature || in.u32(4) != file.size()) return Failure{PRFERR_INVALID_FILE};
-  uint32_t first_app = in.u32(8), app_count = in.u32(12);
+  if (!in.claim(0, layout.header_size)) return Failure{PRFERR_INVALID_FILE};
+  if (layout.checksummed && in.u32(kChecksumAt) != crc32(file.subspan(kChecksummedFrom)))
+    return Failure{PRFERR_INVALID_FILE};
+  uint32_t first_app = in.u32(layout.first_app_at), app_count = in.u32(layout.app_count_at);
   if (!decode_apps(in, first_app, app_count, data) || in.mark() != file.size()) return Failure{PRFERR_INVALID_FILE};
   return data;
 }
 
 DosResult<Bytes> encode_profile(const ProfileData& data) {
   if (encoded_size(data) > std::numeric_limits<uint32_t>::max()) return Failure{PRFERR_WRITE_FAILED};
-  Bytes out(kProfileHeaderSize);
+  const Layout& layout = kCurrentLayout;
+  Bytes out(layout.header_size);
   put_u32(out, 0, kProfileSignature);
-  put_u32(out, 12, static_cast<uint32_t>(data.apps().size()));
-  size_t previous_app = 8;  // where the link to the next application goes
+  put_u32(out, layout.app_count_at, static_cast<uint32_t>(data.apps().size()));
+  size_t previous_app = layout.first_app_at;  // where the link to the next application goes
   for (const auto& [app, keys] : data.apps()) {
     size_t app_at = out.size();
     put_u32(out, previous_app, static_cast<uint32_t>(app_at));
@@ -146,6 +173,7 @@ DosResult<Bytes> encode_profile(const ProfileData& data) {
     previous_app = app_at;
   }
   put_u32(out, 4, static_cast<uint32_t>(out.size()));
+  put_u32(out, kChecksumAt, crc32(std::span<const uint8_t>(out).subspan(kChecksummedFrom)));
   return out;
 }
 

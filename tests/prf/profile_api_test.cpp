@@ -2,10 +2,14 @@
 // profiles: values of every size, deletion, name lists, strings, files
 // that must not be opened or overwritten, and failed write-backs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <numeric>
 
+#include "old_layout.h"
 #include "os2.h"
 #include "temp_system_dir.h"
 
@@ -204,18 +208,92 @@ TEST_F(ProfileApi, FilesThatAreNotProfilesAreRefusedAndKept) {
     ASSERT_TRUE(PrfCloseProfile(hini));
     valid = read_file(ini());
   }
+  auto changed = [&](size_t at) {
+    std::string bad = valid;
+    bad[at] ^= 0x20;
+    return bad;
+  };
   const std::string cases[] = {
       "[App]\nkey=value\n",
       valid.substr(0, valid.size() - 1),
       valid.substr(0, 16),
       valid + "x",
       std::string(64, '\xff'),
+      changed(valid.size() - 1),  // a byte of the value
+      changed(valid.size() - 11),  // a letter of the key's name
   };
   for (const auto& content : cases) {
     write_file(ini(), content);
     EXPECT_EQ(PrfOpenProfile(0, ini().c_str()), NULLHANDLE);
     EXPECT_EQ(read_file(ini()), content);
   }
+}
+
+TEST_F(ProfileApi, OldLayoutIsReadAndWrittenBackInTheNewOne) {
+  auto old = os2_test::old_layout_profile();
+  write_file(ini(), std::string(old.begin(), old.end()));
+  HINI hini = PrfOpenProfile(0, ini().c_str());
+  ASSERT_NE(hini, NULLHANDLE);
+  EXPECT_EQ(value(hini, "A", "k"), (Bytes{1, 2}));
+  ASSERT_TRUE(PrfCloseProfile(hini));
+  EXPECT_EQ(read_file(ini()), std::string(old.begin(), old.end()));  // reading alone changes nothing
+
+  hini = PrfOpenProfile(0, ini().c_str());
+  BYTE four = 4;
+  ASSERT_TRUE(PrfWriteProfileData(hini, "C", "k", &four, 1));
+  ASSERT_TRUE(PrfCloseProfile(hini));
+  EXPECT_EQ(read_file(ini()).substr(0, 4), "PRF2");
+  hini = PrfOpenProfile(0, ini().c_str());
+  EXPECT_EQ(value(hini, "A", "k"), (Bytes{1, 2}));
+  EXPECT_EQ(value(hini, "B", "k"), Bytes{3});
+  EXPECT_EQ(value(hini, "C", "k"), Bytes{4});
+  PrfCloseProfile(hini);
+}
+
+// Runs `body` in a child that an alarm ends if it hangs; true when the body
+// returned true.
+bool in_child_that_cannot_hang(const std::function<bool()>& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(20);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Bytes this process has read through read() and its kind so far.
+uint64_t bytes_read_so_far() {
+  std::ifstream io("/proc/self/io");
+  std::string field;
+  uint64_t value = 0;
+  while (io >> field >> value)
+    if (field == "rchar:") return value;
+  return 0;
+}
+
+TEST_F(ProfileApi, OnlyRegularFilesAreRead) {
+  // A FIFO neither hangs the open nor a write-back onto it.
+  const std::string fifo = (work_dir() / "FIFO.INI").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_TRUE(in_child_that_cannot_hang([&] { return PrfOpenProfile(0, fifo.c_str()) == NULLHANDLE; }));
+  EXPECT_TRUE(in_child_that_cannot_hang([&] {
+    HINI hini = PrfOpenProfile(0, ini().c_str());
+    BYTE one = 1;
+    if (!hini || !PrfWriteProfileData(hini, "App", "k", &one, 1)) return false;
+    if (::rename(fifo.c_str(), ini().c_str()) != 0) return false;
+    return !PrfCloseProfile(hini);
+  }));
+
+  // A large sparse file that is not a profile is turned away by its header.
+  const auto sparse = work_dir() / "SPARSE.INI";
+  { std::ofstream(sparse.string()); }
+  std::filesystem::resize_file(sparse, uint64_t(1) << 30);
+  uint64_t before = bytes_read_so_far();
+  EXPECT_EQ(PrfOpenProfile(0, sparse.c_str()), NULLHANDLE);
+  EXPECT_LT(bytes_read_so_far() - before, uint64_t(1) << 20);
+  EXPECT_EQ(std::filesystem::file_size(sparse), uint64_t(1) << 30);
 }
 
 TEST_F(ProfileApi, WriteBackThatCannotHappenFailsAndKeepsTheTarget) {
