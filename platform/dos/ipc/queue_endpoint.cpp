@@ -93,6 +93,7 @@ QueueEndpoint::~QueueEndpoint() { close(); }
 
 Result<QueueElement> QueueEndpoint::read(ReadWait wait) {
   for (;;) {
+    int limit_ms;
     {
       std::lock_guard lock(m_mutex);
       if (m_closed) return Failure{ERROR_QUE_INVALID_HANDLE};
@@ -104,8 +105,9 @@ Result<QueueElement> QueueEndpoint::read(ReadWait wait) {
         return element;
       }
       if (wait == ReadWait::no_wait) return Failure{ERROR_QUE_EMPTY};
+      limit_ms = wait_limit_ms_locked();
     }
-    wait_for_activity();
+    wait_for_activity(limit_ms);
   }
 }
 
@@ -133,6 +135,8 @@ void QueueEndpoint::close() {
 }
 
 void QueueEndpoint::collect_locked() {
+  if (m_accept_pause == AcceptPause::no_descriptors && std::chrono::steady_clock::now() >= m_accept_retry)
+    resume_accepting_locked();
   std::vector<QueueElement> batch;
   epoll_event events[64];
   int count;
@@ -150,10 +154,15 @@ void QueueEndpoint::collect_locked() {
 }
 
 void QueueEndpoint::accept_writers_locked(std::vector<QueueElement>& batch) {
-  for (;;) {
+  while (m_writers.size() < kMaxWriters) {
     UniqueFd fd(::accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (!fd) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+      // Out of descriptors (or kernel memory): the connection stays
+      // pending, so the listener stays readable and every wait would end
+      // at once. Stop watching it for a while instead of spinning.
+      pause_accepting_locked(AcceptPause::no_descriptors);
       return;
     }
     int on = 1;
@@ -164,6 +173,23 @@ void QueueEndpoint::accept_writers_locked(std::vector<QueueElement>& batch) {
     // What it sent before we accepted it is due now, not on the next look.
     drain_writer_locked(key, batch);
   }
+  pause_accepting_locked(AcceptPause::full);
+}
+
+void QueueEndpoint::pause_accepting_locked(AcceptPause why) {
+  if (m_accept_pause == AcceptPause::none) ::epoll_ctl(m_epoll.get(), EPOLL_CTL_DEL, m_listener.get(), nullptr);
+  m_accept_pause = why;
+  if (why == AcceptPause::no_descriptors)
+    m_accept_retry = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAcceptRetryMs);
+}
+
+void QueueEndpoint::resume_accepting_locked() {
+  if (m_accept_pause == AcceptPause::none || m_closed) return;
+  if (watch(m_epoll.get(), m_listener.get())) m_accept_pause = AcceptPause::none;
+}
+
+int QueueEndpoint::wait_limit_ms_locked() const {
+  return m_accept_pause == AcceptPause::no_descriptors ? kAcceptRetryMs : -1;
 }
 
 namespace {
@@ -218,6 +244,7 @@ void QueueEndpoint::drain_writer_locked(int fd, std::vector<QueueElement>& batch
 void QueueEndpoint::drop_writer_locked(int fd) {
   ::epoll_ctl(m_epoll.get(), EPOLL_CTL_DEL, fd, nullptr);
   m_writers.erase(fd);
+  resume_accepting_locked();  // a place and a descriptor are free again
 }
 
 void QueueEndpoint::insert_locked(std::vector<QueueElement>& batch) {
@@ -245,9 +272,9 @@ void QueueEndpoint::update_wake_locked() {
   if (done == static_cast<ssize_t>(sizeof value)) m_wake_set = wanted;
 }
 
-void QueueEndpoint::wait_for_activity() const {
+void QueueEndpoint::wait_for_activity(int limit_ms) const {
   pollfd ready{m_epoll.get(), POLLIN, 0};
-  while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  while (::poll(&ready, 1, limit_ms) < 0 && errno == EINTR) {
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
@@ -39,7 +41,18 @@ class QueueEndpoint {
   // Deletes the queue: frees the name, disconnects writers, wakes readers.
   void close();
 
+  // Writers connected at once. Later ones wait in the socket's backlog
+  // until one of these hangs up (and beyond the backlog, DosOpenQueue
+  // fails): one process holding thousands of connections must not take
+  // the owner's descriptors.
+  static constexpr size_t kMaxWriters = 512;
+
  private:
+  // Why the listener is out of the wait set: full, until a writer hangs
+  // up; out of descriptors, until one goes or kAcceptRetryMs pass.
+  enum class AcceptPause { none, full, no_descriptors };
+  static constexpr int kAcceptRetryMs = 250;
+
   struct Parts;
   explicit QueueEndpoint(Parts parts, QueueOrder order);
 
@@ -47,9 +60,13 @@ class QueueEndpoint {
   void accept_writers_locked(std::vector<QueueElement>& batch);
   void drain_writer_locked(int fd, std::vector<QueueElement>& batch);
   void drop_writer_locked(int fd);
+  void pause_accepting_locked(AcceptPause why);
+  void resume_accepting_locked();
   void insert_locked(std::vector<QueueElement>& batch);
   void update_wake_locked();
-  void wait_for_activity() const;
+  // -1 (no limit) or how long a wait may last before accepting is retried.
+  int wait_limit_ms_locked() const;
+  void wait_for_activity(int limit_ms) const;
 
   std::mutex m_mutex;
   QueueOrder m_order;
@@ -63,6 +80,8 @@ class QueueEndpoint {
   std::map<int, UniqueFd> m_writers;     // accepted writer connections by descriptor
   std::deque<QueueElement> m_elements;   // collected, in queue order
   bool m_wake_set = false;
+  AcceptPause m_accept_pause = AcceptPause::none;
+  std::chrono::steady_clock::time_point m_accept_retry;  // when no_descriptors ends
   bool m_closed = false;
 };
 
