@@ -42,12 +42,42 @@ TEST(Rmf, VerifyTable) {
   }
 }
 
-TEST(Rmf, ProductsExpandInOrder) {
-  auto pairs = os2::pm::drag::parse_rmf("(M1,M2)x(F1,F2),<M3,F3>");
-  ASSERT_TRUE(pairs);
-  std::vector<os2::pm::drag::RenderingPair> expected{
-      {"M1", "F1"}, {"M1", "F2"}, {"M2", "F1"}, {"M2", "F2"}, {"M3", "F3"}};
-  EXPECT_EQ(*pairs, expected);
+TEST(Rmf, EntriesComeInOrderWithProductsKeptWhole) {
+  auto entries = os2::pm::drag::parse_rmf("(M1,M2)x(F1,F2),<M3,F3>");
+  ASSERT_TRUE(entries);
+  std::vector<os2::pm::drag::RenderingEntry> expected{{{"M1", "M2"}, {"F1", "F2"}}, {{"M3"}, {"F3"}}};
+  EXPECT_EQ(*entries, expected);
+}
+
+// A product of a few thousand mechanisms and formats: expanded, it would
+// be millions of pairs; matched as lists, it answers at once.
+TEST(Rmf, LargeProductIsMatchedWithoutExpanding) {
+  constexpr int kNames = 3000;
+  std::string mechs, fmts;
+  for (int i = 0; i < kNames; ++i) {
+    mechs += (i ? ",M" : "M") + std::to_string(i);
+    fmts += (i ? ",F" : "F") + std::to_string(i);
+  }
+  const std::string rmf = "<DRM_A,DRF_B>,(" + mechs + ")x(" + fmts + ")";
+  ASSERT_GT(rmf.size(), 24000u);
+  struct Row {
+    const char* mech;
+    const char* fmt;
+    bool offered;
+  };
+  const Row rows[] = {
+      {"M2999", "F0", true},    {"M0", "F2999", true},   {"M1500", nullptr, true},
+      {nullptr, "F7", true},    {"M3000", nullptr, false}, {"F1", nullptr, false},
+      {"DRM_A", "F1", false},  // a pair is not part of the product
+      {"DRM_A", "DRF_B", true},
+  };
+  DRAGITEM item{};
+  item.hstrRMF = DrgAddStrHandle(rmf.c_str());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.mech ? row.mech : "(any)") + " / " + (row.fmt ? row.fmt : "(any)"));
+    EXPECT_EQ(DrgVerifyRMF(&item, row.mech, row.fmt), row.offered ? TRUE : FALSE);
+  }
+  DrgDeleteStrHandle(item.hstrRMF);
 }
 
 TEST(Rmf, ItemWithoutStringOffersNothing) {

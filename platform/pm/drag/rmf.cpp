@@ -2,6 +2,7 @@
 // sits on top of it.
 #include "pm/drag/rmf.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "os2/drg.h"
@@ -16,32 +17,31 @@ class RmfReader {
  public:
   explicit RmfReader(std::string_view text) : m_text(text) {}
 
-  std::optional<std::vector<RenderingPair>> read() {
-    std::vector<RenderingPair> pairs;
+  std::optional<std::vector<RenderingEntry>> read() {
+    std::vector<RenderingEntry> entries;
     do {
-      if (!read_entry(pairs)) return std::nullopt;
+      auto entry = read_entry();
+      if (!entry) return std::nullopt;
+      entries.push_back(std::move(*entry));
     } while (take(','));
     skip_blanks();
     if (m_pos != m_text.size()) return std::nullopt;
-    return pairs;
+    return entries;
   }
 
  private:
   // "<mech,fmt>" or "(mech,...)x(fmt,...)".
-  bool read_entry(std::vector<RenderingPair>& pairs) {
+  std::optional<RenderingEntry> read_entry() {
     if (take('<')) {
       std::string mech = token(), fmt;
-      if (mech.empty() || !take(',') || (fmt = token()).empty() || !take('>')) return false;
-      pairs.push_back({mech, fmt});
-      return true;
+      if (mech.empty() || !take(',') || (fmt = token()).empty() || !take('>')) return std::nullopt;
+      return RenderingEntry{{std::move(mech)}, {std::move(fmt)}};
     }
     auto mechs = token_list();
-    if (!mechs || !take_word('x')) return false;
+    if (!mechs || !take_word('x')) return std::nullopt;
     auto fmts = token_list();
-    if (!fmts) return false;
-    for (const auto& m : *mechs)
-      for (const auto& f : *fmts) pairs.push_back({m, f});
-    return true;
+    if (!fmts) return std::nullopt;
+    return RenderingEntry{std::move(*mechs), std::move(*fmts)};
   }
 
   std::optional<std::vector<std::string>> token_list() {
@@ -85,11 +85,19 @@ class RmfReader {
 
 }  // namespace
 
-std::optional<std::vector<RenderingPair>> parse_rmf(std::string_view rmf) { return RmfReader(rmf).read(); }
+std::optional<std::vector<RenderingEntry>> parse_rmf(std::string_view rmf) { return RmfReader(rmf).read(); }
 
-bool offers(const std::vector<RenderingPair>& pairs, const char* mechanism, const char* format) {
-  for (const auto& pair : pairs)
-    if ((!mechanism || pair.mechanism == mechanism) && (!format || pair.format == format)) return true;
+namespace {
+
+bool lists(const std::vector<std::string>& names, const char* wanted) {
+  return !wanted || std::find(names.begin(), names.end(), wanted) != names.end();
+}
+
+}  // namespace
+
+bool offers(const std::vector<RenderingEntry>& entries, const char* mechanism, const char* format) {
+  for (const auto& entry : entries)
+    if (lists(entry.mechanisms, mechanism) && lists(entry.formats, format)) return true;
   return false;
 }
 
@@ -101,7 +109,7 @@ extern "C" BOOL APIENTRY DrgVerifyRMF(PDRAGITEM pditem, PCSZ pszMech, PCSZ pszFm
   return guarded(BOOL{FALSE}, [&]() -> BOOL {
     auto rmf = drag::string_of(pditem->hstrRMF);
     if (!rmf) return FALSE;
-    auto pairs = drag::parse_rmf(*rmf);
-    return pairs && drag::offers(*pairs, pszMech, pszFmt) ? TRUE : FALSE;
+    auto entries = drag::parse_rmf(*rmf);
+    return entries && drag::offers(*entries, pszMech, pszFmt) ? TRUE : FALSE;
   });
 }

@@ -10,18 +10,21 @@
 
 namespace os2::pm::drag {
 
-struct RenderingPair {
-  std::string mechanism;
-  std::string format;
-  bool operator==(const RenderingPair&) const = default;
+// One entry of the string: a <mechanism,format> pair is a product of one
+// mechanism and one format. Products are kept as their two lists: expanded,
+// a long string would grow with the square of its length.
+struct RenderingEntry {
+  std::vector<std::string> mechanisms;
+  std::vector<std::string> formats;
+  bool operator==(const RenderingEntry&) const = default;
 };
 
-// Every pair the string offers, products expanded, in order; nothing when
-// the string is malformed.
-std::optional<std::vector<RenderingPair>> parse_rmf(std::string_view rmf);
+// Every entry of the string, in order; nothing when the string is
+// malformed.
+std::optional<std::vector<RenderingEntry>> parse_rmf(std::string_view rmf);
 
-// Whether a pair offers the mechanism (any, when null) with the format
+// Whether an entry offers the mechanism (any, when null) with the format
 // (any, when null).
-bool offers(const std::vector<RenderingPair>& pairs, const char* mechanism, const char* format);
+bool offers(const std::vector<RenderingEntry>& entries, const char* mechanism, const char* format);
 
 }  // namespace os2::pm::drag
