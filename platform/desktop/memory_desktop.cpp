@@ -250,14 +250,17 @@ void MemoryDesktop::set_wake_handler(std::function<void()> handler) {
 void MemoryDesktop::reset() {
   {
     std::lock_guard lock(m_mutex);
-    m_events.clear();
-    for (WindowId id : m_program_order) {
+    // Pending events go, but the layer still lists the programs: their
+    // removals are the events left.
+    std::vector<Event> removals(m_program_order.size());
+    for (size_t i = 0; i < m_program_order.size(); ++i) {
+      WindowId id = m_program_order[i];
       erase_from_stack(id);
       m_windows.erase(id);
       if (m_active == id) m_active = 0;
-      // The layer still lists it: the removal is the one event kept.
-      m_events.push_back(ProgramChanged{Change::kRemoved, id});
+      removals[i] = ProgramChanged{Change::kRemoved, id};
     }
+    m_events = std::move(removals);
     m_program_order.clear();
     m_screen = {1024, 768};
     m_hit.stale = true;
