@@ -90,13 +90,19 @@ HWND FolderViews::open_folder(ObjectNode& folder, ULONG view) {
   return frame;
 }
 
+// Starts the file's program: its application handle, 0 when it failed.
+HAPP FolderViews::start_program(ObjectNode& file) {
+  std::optional<uint32_t> pid = desktop::desktop().launch(file.host_path.string());
+  return pid ? pm::add_application(*pid) : 0;
+}
+
 // The started program becomes the file's running view, so that the agent
 // (and a second opening) can reach its window through the switch list.
 bool FolderViews::launch(ObjectNode& file) {
-  std::optional<uint32_t> pid = desktop::desktop().launch(file.host_path.string());
-  if (!pid) return false;
+  HAPP program = start_program(file);
+  if (!program) return false;
   if (ObjectStore* store = current_store())
-    store->add_open_view(file, VIEWITEM{OPEN_RUNNING, pm::add_application(*pid), 0, NULLHANDLE, 0});
+    store->add_open_view(file, VIEWITEM{OPEN_RUNNING, program, 0, NULLHANDLE, 0});
   return true;
 }
 
@@ -106,7 +112,9 @@ void FolderViews::resurface(HWND view) {
 }
 
 // A program with a window comes to the front through its switch entry; one
-// that shows none (it ended, or never showed one) is started anew.
+// that shows none (it ended, or never showed one) is started anew. The
+// view item stays and names the new start: whoever holds the item (the
+// shell's wpViewObject) reads the new handle from it.
 void FolderViews::resurface_program(HAPP program) {
   if (HSWITCH entry = WINHSWITCHFROMHAPP(program)) {
     WinSwitchToProgram(entry);
@@ -114,8 +122,17 @@ void FolderViews::resurface_program(HAPP program) {
   }
   ObjectStore* store = current_store();
   ObjectNode* file = store ? store->object_of_view(program) : nullptr;
-  if (!file || !drop_use_item(program)) return;
-  launch(*file);
+  if (!file) return;
+  std::lock_guard lock(store->mutex());
+  for (PVIEWITEM item = store->find_view_item(*file, VIEW_ANY, nullptr); item;
+       item = store->find_view_item(*file, VIEW_ANY, item)) {
+    if (item->handle != program) continue;
+    if (HAPP started = start_program(*file)) {
+      item->handle = started;
+      pm::remove_application(program);
+    }
+    return;
+  }
 }
 
 bool FolderViews::close_view(HWND view) {

@@ -37,6 +37,7 @@ class FolderViews : public ViewOpener {
  private:
   HWND open_folder(ObjectNode& folder, ULONG view);
   bool drop_use_item(LHANDLE view);
+  HAPP start_program(ObjectNode& file);
   bool launch(ObjectNode& file);
   void resurface_program(HAPP program);
 
