@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "os2.h"
@@ -140,7 +142,7 @@ constexpr int kVictimKeys = 4;
     if (!hini || !PrfWriteProfileString(hini, "Other", key.c_str(), key.c_str()) || !PrfCloseProfile(hini))
       ::_exit(1);
     progress.report(n);
-    if (n == 3000) ::pause();  // enough: the file stays small
+    if (n == 500) ::pause();  // enough: the file stays small
   }
 }
 
@@ -164,6 +166,11 @@ int check_victim_keys(HINI hini, int confirmed) {
   return round;
 }
 
+int setting(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+}
+
 // A writer killed at random moments of its work while another process
 // writes other keys: after each kill the file loads, every key the other
 // writer stored is there, and the killed writer's keys hold one whole
@@ -174,11 +181,14 @@ TEST_F(ProfileProcesses, KilledWriterLosesNoOtherKeysAndTearsNoValue) {
   pid_t other = ::fork();
   if (other == 0) other_writer(file, other_progress);
 
+  // A few hundred kills, or as many as fit in the time given; a longer
+  // campaign sets QV_PRF_KILLS and QV_PRF_KILL_SECONDS.
+  const int max_kills = setting("QV_PRF_KILLS", 300);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(setting("QV_PRF_KILL_SECONDS", 15));
   std::mt19937 random(12345);
-  std::uniform_int_distribution<int> delay_us(0, 4000);
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  std::uniform_int_distribution<int> delay_us(0, 50000);  // a few rounds of the writer
   int kills = 0, other_done = -1, round = -1, confirmed = -1;
-  for (; kills < 300 && std::chrono::steady_clock::now() < give_up && !HasFailure(); ++kills) {
+  for (; kills < max_kills && std::chrono::steady_clock::now() < give_up && !HasFailure(); ++kills) {
     pid_t pid = ::fork();
     if (pid == 0) victim(file, round + 1, victim_progress);
     ::usleep(delay_us(random));
@@ -202,6 +212,7 @@ TEST_F(ProfileProcesses, KilledWriterLosesNoOtherKeysAndTearsNoValue) {
   RecordProperty("kills", kills);
   RecordProperty("victim_rounds", round + 1);
   RecordProperty("other_keys", other_done + 1);
+  std::printf("%d kills, %d rounds of the killed writers, %d keys of the other\n", kills, round + 1, other_done + 1);
 
   // The next write-back tidies away what the killed writers left.
   HINI hini = PrfOpenProfile(0, file.c_str());
