@@ -47,6 +47,21 @@ TEST(HelpErrors, BadSourcesReportLineAndReason) {
   }
 }
 
+// Lists the library could not number or indent right.
+TEST(HelpErrors, ListsPastTheFormatsLimitsAreRefused) {
+  std::string deep = ":h1 res=1.A\n";
+  for (int i = 0; i < 256; ++i) deep += ":ul.\n";
+  auto out = compile_help_source("h.ipf", deep);
+  ASSERT_FALSE(out.ok());
+  EXPECT_EQ(out.error(), "h.ipf:257: lists nest at most 255 deep");
+
+  std::string items = ":h1 res=1.A\n:ol.\n";
+  for (int i = 0; i < 65536; ++i) items += ":li.x\n";
+  out = compile_help_source("h.ipf", items + ":eol.\n");
+  ASSERT_FALSE(out.ok());
+  EXPECT_EQ(out.error(), "h.ipf:65538: a list holds at most 65535 items");
+}
+
 TEST(HelpErrors, DamagedLibrariesAreRefused) {
   auto bytes = compile_help_source("h.ipf", ":h1 res=1 name=A.Title\n:p.Some :hp1.text:ehp1.\n");
   ASSERT_TRUE(bytes.ok()) << bytes.error();

@@ -1,6 +1,7 @@
 #include "tools/hc/ipf_parser.h"
 
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
@@ -25,6 +26,8 @@ struct Tag {
   std::map<std::string, std::string> attributes;  // keys lower case
   int line;
 };
+
+constexpr size_t max_list_depth = 255;
 
 struct ListFrame {
   std::string kind;  // "ul", "ol" or "sl"
@@ -295,6 +298,8 @@ void IpfParser::heading(const Tag& tag) {
 }
 
 void IpfParser::list_start(const Tag& tag) {
+  // The library keeps a paragraph's list depth in a byte.
+  if (m_lists.size() >= max_list_depth) fail(tag.line, "lists nest at most " + std::to_string(max_list_depth) + " deep");
   m_lists.push_back({tag.name, 0, tag.line});
   m_builder.paragraph(ParagraphKind::Text, list_depth());
 }
@@ -309,6 +314,7 @@ void IpfParser::list_end(const Tag& tag) {
 void IpfParser::list_item(const Tag& tag) {
   if (m_lists.empty()) fail(tag.line, ":li. outside a list");
   ListFrame& list = m_lists.back();
+  if (list.count == UINT16_MAX) fail(tag.line, "a list holds at most 65535 items");
   ++list.count;
   if (list.kind == "ol")
     m_builder.paragraph(ParagraphKind::Numbered, list_depth(), list.count);
