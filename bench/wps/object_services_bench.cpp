@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -78,6 +79,33 @@ void BM_WinSetObjectDataNoOp(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(WinSetObjectData(desktop, "UNUSEDKEY=1"));
 }
 BENCHMARK(BM_WinSetObjectDataNoOp)->UseRealTime();
+
+// A handle for an object that has none yet, once the table holds
+// state.range(0) handles: what the first corner or drop on a file costs.
+void BM_NewObjectHandle(benchmark::State& state) {
+  fs::path folder = host().root() / ("handles-" + std::to_string(state.range(0)));
+  fs::create_directories(folder);
+  auto os2_name = [&](int i) {
+    std::string name = "C:" + (folder / ("f" + std::to_string(i))).string();
+    for (char& c : name)
+      if (c == '/') c = '\\';
+    return name;
+  };
+  int made = 0;
+  auto make_and_query = [&] {
+    std::ofstream(folder / ("f" + std::to_string(made))) << "x";
+    return WinQueryObject(os2_name(made++).c_str());
+  };
+  while (made < state.range(0)) make_and_query();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::ofstream(folder / ("f" + std::to_string(made))) << "x";
+    std::string name = os2_name(made++);
+    state.ResumeTiming();
+    if (WinQueryObject(name.c_str()) == 0) state.SkipWithError("no handle");
+  }
+}
+BENCHMARK(BM_NewObjectHandle)->Arg(4000)->Iterations(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -63,15 +63,16 @@ void HostServer::serve(HQUEUE queue) {
 }
 
 // Checks one element and copies its request out of the client's page. The
-// page is the client's: only a page-aligned address of a block this process
-// may map is read, and only within its one page.
+// page is the client's: only the base of a block this process may map is
+// read, and only within its one page. What the element brought is released
+// whether the request is taken or refused.
 std::optional<HostCall> HostServer::take(ULONG command, ULONG length, void* data, std::string& reply_queue) {
-  auto address = reinterpret_cast<uintptr_t>(data);
-  if (!data || (address & kPageMask) != 0 || length != sizeof(HostRequest)) return std::nullopt;
-  if (DosGetSharedMem(data, PAG_READ | PAG_WRITE) != NO_ERROR) return std::nullopt;
+  if (!data || DosGetSharedMem(data, PAG_READ | PAG_WRITE) != NO_ERROR) return std::nullopt;  // brought nothing
+  bool fits = (reinterpret_cast<uintptr_t>(data) & kPageMask) == 0 && length == sizeof(HostRequest);
   HostRequest request;
-  std::memcpy(&request, data, sizeof request);
+  if (fits) std::memcpy(&request, data, sizeof request);
   DosFreeMem(data);
+  if (!fits) return std::nullopt;
   auto checked = check_host_request(command, request);
   if (!checked) return std::nullopt;
   reply_queue = std::move(checked->reply_queue);

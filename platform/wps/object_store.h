@@ -51,6 +51,9 @@ class ObjectStore {
   // A fully qualified OS/2 name or an object id such as "<WP_DESKTOP>".
   ObjectNode* from_name(std::string_view name);
   HOBJECT handle_of(ObjectNode& object);
+  // Writes handles handed out since the last save into the system profile
+  // (they are safe in a journal before that); the host calls it at stop.
+  bool save_handles() { return m_handles.fold(); }
 
   ObjectNode* folder_of(ObjectNode& object);
   ObjectNode* shadowed(ObjectNode& shadow);

@@ -70,8 +70,9 @@ void IpcTest::TearDown() {
 
   EXPECT_EQ(files_in(queue_folder()), std::vector<std::string>{}) << "queue endpoints left behind";
   EXPECT_TRUE(os2::ipc::live_shared_blocks().empty()) << "shared blocks left in the registry";
+  os2::ipc::drop_block_cache();
   for (const std::string& name : files_in(shared_folder()))
-    EXPECT_TRUE(name == "registry.lock") << "shared-memory file left behind: " << name;
+    EXPECT_TRUE(name == "table") << "shared-memory file left behind: " << name;
 
   std::error_code ignored;
   fs::remove_all(m_runtime, ignored);

@@ -3,10 +3,14 @@
 // frees it or dies.
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 #include <filesystem>
 #include <string>
 
+#include "dos/ipc/process_identity.h"
 #include "dos/ipc/shared_arena.h"
 #include "dos/ipc/shared_memory.h"
 #include "ipc_fixture.h"
@@ -135,18 +139,195 @@ TEST_F(SharedMemoryTest, ForkedChildDoesNotInheritAccess) {
   EXPECT_EQ(DosFreeMem(block), NO_ERROR);
 }
 
-TEST_F(SharedMemoryTest, RegistryLeftHalfReplacedIsStillRead) {
+TEST_F(SharedMemoryTest, RegistryLockedByADeadProcessIsTakenOver) {
   PVOID block = nullptr;
   ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 64, kAgentFlags), NO_ERROR);
-  // What a process killed while replacing the registry leaves: only the
-  // complete new copy.
-  std::filesystem::rename(shared_folder() / "registry", shared_folder() / "registry.new");
+  // A process killed in the middle of a change leaves the table locked.
+  pid_t child = fork_child([] {
+    auto lock = os2::ipc::RegistryLock::acquire();
+    ::_exit(lock ? 0 : 1);
+    return 1;
+  });
+  EXPECT_EQ(wait_child(child), 0);
   EXPECT_EQ(os2::ipc::live_shared_blocks().size(), 1u);
   PVOID second = nullptr;
   ASSERT_EQ(DosAllocSharedMem(&second, nullptr, 64, kAgentFlags), NO_ERROR);
   EXPECT_NE(second, block) << "the recorded block's range must not be handed out again";
   EXPECT_EQ(DosFreeMem(second), NO_ERROR);
   EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+}
+
+// Reads one element from each of two queues on two threads, which both
+// receive the same given block; the first thread frees it while the second
+// still reads it.
+int receive_on_two_threads(Signal& ready) {
+  HQUEUE first = 0, second = 0;
+  if (DosCreateQueue(&first, QUE_FIFO, kRequests) != NO_ERROR) return 1;
+  if (DosCreateQueue(&second, QUE_FIFO, kReplies) != NO_ERROR) return 1;
+  ready.post();
+  Signal second_has_it, first_freed;
+  std::atomic<int> second_result{-1};
+  std::thread reader([&] {
+    REQUESTDATA request;
+    ULONG length;
+    PVOID data = nullptr;
+    BYTE priority;
+    if (DosReadQueue(second, &request, &length, &data, 0, DCWW_WAIT, &priority, 0) != NO_ERROR) return;
+    second_has_it.post();
+    if (!first_freed.wait()) return;
+    second_result = std::strcmp(static_cast<char*>(data), "shared") == 0 ? 0 : 2;
+    DosFreeMem(data);
+  });
+  REQUESTDATA request;
+  ULONG length;
+  PVOID data = nullptr;
+  BYTE priority;
+  bool read = DosReadQueue(first, &request, &length, &data, 0, DCWW_WAIT, &priority, 0) == NO_ERROR;
+  bool freed = read && second_has_it.wait() && DosFreeMem(data) == NO_ERROR;
+  first_freed.post();
+  reader.join();
+  DosCloseQueue(first);
+  DosCloseQueue(second);
+  return freed ? second_result.load() : 3;
+}
+
+TEST_F(SharedMemoryTest, OneThreadsFreeLeavesTheBlockToAnotherThatReceivedIt) {
+  Signal ready;
+  pid_t child = fork_child([&] { return receive_on_two_threads(ready); });
+  ASSERT_TRUE(ready.wait());
+  PVOID block = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 4096, kAgentFlags), NO_ERROR);
+  std::strcpy(static_cast<char*>(block), "shared");
+  HQUEUE first = 0, second = 0;
+  PID receiver = 0;
+  ASSERT_EQ(DosOpenQueue(&receiver, &first, kRequests), NO_ERROR);
+  ASSERT_EQ(DosOpenQueue(&receiver, &second, kReplies), NO_ERROR);
+  ASSERT_EQ(DosGiveSharedMem(block, receiver, PAG_READ | PAG_WRITE), NO_ERROR);
+  // Once is enough: the same address written to both queues.
+  ASSERT_EQ(DosWriteQueue(first, 1, 0, block, 0), NO_ERROR);
+  ASSERT_EQ(DosWriteQueue(second, 1, 0, block, 0), NO_ERROR);
+  ASSERT_EQ(DosFreeMem(block), NO_ERROR);
+  EXPECT_EQ(wait_child(child), 0) << "139 is the second thread losing the page";
+  DosCloseQueue(first);
+  DosCloseQueue(second);
+  EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
+}
+
+// Holders killed at the worst moments: a block goes with its last living
+// holder, and a grant never taken goes with its giver.
+TEST_F(SharedMemoryTest, KilledHoldersLeaveNothingBehind) {
+  struct Case {
+    const char* what;
+    bool give_to_parent;
+    bool parent_takes_it;
+    size_t left_after_kill;
+  };
+  const Case cases[] = {
+      {"killed between allocation and free", false, false, 0},
+      {"killed between give and write: the grant was never taken", true, false, 0},
+      {"killed after the receiver took the block", true, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Signal given, done;
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    pid_t child = fork_child([&]() -> int {
+      PVOID block = nullptr;
+      if (DosAllocSharedMem(&block, nullptr, 8192, kAgentFlags) != NO_ERROR) return 1;
+      std::strcpy(static_cast<char*>(block), "from the child");
+      if (c.give_to_parent && DosGiveSharedMem(block, static_cast<PID>(::getppid()), PAG_READ) != NO_ERROR) return 2;
+      if (::write(pipe_fds[1], &block, sizeof block) != sizeof block) return 3;
+      done.wait(60);
+      return 0;
+    });
+    PVOID block = nullptr;
+    ASSERT_EQ(::read(pipe_fds[0], &block, sizeof block), static_cast<ssize_t>(sizeof block));
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    if (c.parent_takes_it) {
+      ASSERT_EQ(DosGetSharedMem(block, PAG_READ), NO_ERROR);
+    }
+    kill_child(child);
+    EXPECT_EQ(os2::ipc::live_shared_blocks().size(), c.left_after_kill);
+    if (c.parent_takes_it) {
+      EXPECT_STREQ(static_cast<char*>(block), "from the child");
+      EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+    }
+    EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
+  }
+}
+
+// The table is writable by any process of the user: records that would map
+// outside the arena are never followed.
+TEST_F(SharedMemoryTest, UnsoundRecordsAreNeverMapped) {
+  uint64_t page = os2::ipc::page_size();
+  // This very function's page in the child, and a record running past the arena's end.
+  uint64_t code_page = reinterpret_cast<uintptr_t>(&receive_on_two_threads) & ~(page - 1);
+  Signal ready;
+  pid_t child = fork_child([&]() -> int {
+    unsigned char code[64];
+    std::memcpy(code, reinterpret_cast<const void*>(code_page), sizeof code);
+    HQUEUE requests = 0;
+    if (DosCreateQueue(&requests, QUE_FIFO, kRequests) != NO_ERROR) return 1;
+    ready.post();
+    int failures = 0;
+    for (int i = 0; i < 2; ++i) {
+      REQUESTDATA request;
+      ULONG length;
+      PVOID data = nullptr;
+      BYTE priority;
+      if (DosReadQueue(requests, &request, &length, &data, 0, DCWW_WAIT, &priority, 0) != NO_ERROR) return 2;
+      // The element's address must not have become usable, nor anything else moved.
+      if (request.ulData == 1 && DosGetSharedMem(data, PAG_READ) == NO_ERROR) ++failures;
+      if (request.ulData == 2 && std::strcmp(static_cast<char*>(data), "sound") != 0) ++failures;
+      if (request.ulData == 2) DosFreeMem(data);
+    }
+    DosCloseQueue(requests);
+    if (std::memcmp(code, reinterpret_cast<const void*>(code_page), sizeof code) != 0) ++failures;
+    return failures;
+  });
+  ASSERT_TRUE(ready.wait());
+  HQUEUE requests = 0;
+  PID receiver = 0;
+  ASSERT_EQ(DosOpenQueue(&receiver, &requests, kRequests), NO_ERROR);
+  uint64_t start = os2::ipc::process_start_time(receiver);
+  struct Bogus {
+    uint64_t offset;
+    uint64_t size;
+  };
+  const Bogus bogus[] = {{code_page - os2::ipc::kArenaBase, page},
+                         {os2::ipc::kArenaSize - page, 16 * page}};
+  std::vector<uint32_t> ids;
+  {
+    auto lock = os2::ipc::RegistryLock::acquire();
+    ASSERT_TRUE(lock);
+    os2::ipc::Registry& registry = lock.value().registry();
+    for (const Bogus& b : bogus) {
+      const os2::ipc::BlockRecord* added = registry.add_block(page, kAgentFlags);
+      ASSERT_NE(added, nullptr);
+      ids.push_back(added->id);
+      os2::ipc::BlockRecord* record = registry.block(added->id);
+      record->offset = b.offset;
+      record->size = b.size;
+      ASSERT_TRUE(registry.add_access({record->id, receiver, start, PAG_READ | PAG_WRITE,
+                                       os2::ipc::AccessState::given, os2::ipc::process_start_time(::getpid()),
+                                       static_cast<uint32_t>(::getpid()), 0}));
+    }
+  }
+  PVOID block = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 64, kAgentFlags), NO_ERROR);
+  std::strcpy(static_cast<char*>(block), "sound");
+  ASSERT_EQ(DosGiveSharedMem(block, receiver, PAG_READ), NO_ERROR);
+  auto past_the_end = reinterpret_cast<PVOID>(os2::ipc::kArenaBase + bogus[1].offset);
+  ASSERT_EQ(DosWriteQueue(requests, 1, 0, past_the_end, 0), NO_ERROR);
+  ASSERT_EQ(DosWriteQueue(requests, 2, 0, block, 0), NO_ERROR);
+  EXPECT_EQ(wait_child(child), 0);
+  DosCloseQueue(requests);
+  EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+  auto lock = os2::ipc::RegistryLock::acquire();
+  ASSERT_TRUE(lock);
+  for (uint32_t id : ids) lock.value().registry().remove_block(id);
 }
 
 TEST_F(SharedMemoryTest, BadArguments) {

@@ -5,10 +5,15 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "host_process.h"
 #include "os2.h"
+#include "dos/ipc/shared_memory.h"
+#include "wps/handle_store.h"
 #include "wps/host_client.h"
 #include "wps/host_protocol.h"
 #include "wps/path_bridge.h"
@@ -116,6 +121,13 @@ TEST_F(HostProcessTest, MalformedRequestsAreDropped) {
   EXPECT_EQ(DosWriteQueue(host_queue, query, sizeof(HostRequest), static_cast<char*>(page) + 8, 0), NO_ERROR);
   EXPECT_EQ(DosWriteQueue(host_queue, query, 12, nullptr, 0), NO_ERROR);
   EXPECT_EQ(DosWriteQueue(host_queue, 99, sizeof(HostRequest), page, 0), NO_ERROR);
+  // A block refused for its length is released all the same.
+  void* refused = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&refused, nullptr, 2 * sizeof(HostRequest), PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_GIVEABLE),
+            NO_ERROR);
+  ASSERT_EQ(DosGiveSharedMem(refused, host_pid, PAG_READ | PAG_WRITE), NO_ERROR);
+  EXPECT_EQ(DosWriteQueue(host_queue, query, 2 * sizeof(HostRequest), refused, 0), NO_ERROR);
+  EXPECT_EQ(DosFreeMem(refused), NO_ERROR);
 
   EXPECT_NE(client_query_object("<WP_DESKTOP>"), 0u);  // served after all of the above
   REQUESTDATA from{};
@@ -126,7 +138,36 @@ TEST_F(HostProcessTest, MalformedRequestsAreDropped) {
   DosCloseQueue(host_queue);
   DosCloseQueue(bystander);
   DosFreeMem(page);
+  EXPECT_TRUE(os2::ipc::live_shared_blocks().empty()) << "the host kept a block it refused";
   EXPECT_EQ(host.stop(), 0);
+}
+
+// A new handle goes to a journal at once, so a host killed outright hands
+// out the same handles after its restart, and never one of them again for
+// another object.
+TEST_F(HostProcessTest, HandlesSurviveAHostKilledOutright) {
+  std::vector<fs::path> files;
+  std::vector<HOBJECT> handles;
+  for (int i = 0; i < 3; ++i) files.push_back(make_file("kept" + std::to_string(i) + ".txt"));
+  {
+    HostProcess host;
+    ASSERT_TRUE(host.start());
+    for (const fs::path& file : files) handles.push_back(client_query_object(os2_name(file).c_str()));
+    host.signal(SIGKILL);
+  }
+  for (HOBJECT handle : handles) ASSERT_NE(handle, 0u);
+  for (int start = 0; start < 2; ++start) {
+    HostProcess host;
+    ASSERT_TRUE(host.start());
+    for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(client_query_object(os2_name(files[i]).c_str()), handles[i]);
+    HOBJECT other = client_query_object(os2_name(make_file("new" + std::to_string(start) + ".txt")).c_str());
+    EXPECT_NE(other, 0u);
+    EXPECT_EQ(std::count(handles.begin(), handles.end(), other), 0);
+    handles.push_back(other);
+    // The first restart ends cleanly and folds the journal; the second reads the profile.
+    EXPECT_EQ(host.stop(), 0);
+  }
+  EXPECT_EQ(fs::file_size(m_system / HandleStore::kJournalName), 0u);
 }
 
 TEST_F(HostProcessTest, StopsCleanlyOnSignalsAndRefusesASecondHost) {

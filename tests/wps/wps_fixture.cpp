@@ -29,6 +29,7 @@ void WpsEnvironmentTest::SetUp() {
 }
 
 void WpsEnvironmentTest::TearDown() {
+  os2::ipc::drop_block_cache();  // this process's freed blocks kept for reuse
   EXPECT_EQ(runtime_leftovers(), std::vector<std::string>{});
   EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
   // No child process (a shell host) may outlive its case.

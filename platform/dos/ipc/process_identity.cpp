@@ -1,33 +1,49 @@
 // Process identity from /proc; see process_identity.h.
 #include "dos/ipc/process_identity.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace os2::ipc {
 
 PID current_process_id() { return static_cast<PID>(::getpid()); }
 
+// Read with plain system calls: giving a block asks this of its receiver
+// on every call, and a sweep of every holder.
 uint64_t process_start_time(PID pid) {
   if (pid == 0) return 0;
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(file, line)) return 0;
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/%u/stat", static_cast<unsigned>(pid));
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char line[1024];
+  ssize_t got;
+  while ((got = ::read(fd, line, sizeof line - 1)) < 0 && errno == EINTR) {
+  }
+  ::close(fd);
+  if (got <= 0) return 0;
+  line[got] = '\0';
   // The command name may hold spaces and parentheses; fields resume after
   // the last ')'. Then: state, and the start time is the 20th field on.
-  auto close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(line.substr(close + 1));
-  std::string state;
-  fields >> state;
-  if (state == "Z" || state == "X" || state == "x") return 0;
-  std::string skipped;
-  for (int i = 0; i < 18; ++i) fields >> skipped;
-  uint64_t start = 0;
-  fields >> start;
+  const char* close = std::strrchr(line, ')');
+  if (!close) return 0;
+  const char* field = close + 1;
+  auto next_field = [&] {
+    while (*field == ' ') ++field;
+    const char* start = field;
+    while (*field && *field != ' ') ++field;
+    return start;
+  };
+  char state = *next_field();
+  if (state == 'Z' || state == 'X' || state == 'x') return 0;
+  for (int i = 0; i < 18; ++i) next_field();
+  const char* start_field = next_field();
+  uint64_t start = std::strtoull(start_field, nullptr, 10);
   return start ? start : 1;
 }
 

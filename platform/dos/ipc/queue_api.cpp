@@ -100,9 +100,9 @@ APIRET read_queue(HQUEUE hq, PREQUESTDATA request, PULONG length, PPVOID data, U
   auto got = handle->endpoint->read(wait == DCWW_WAIT ? ReadWait::wait : ReadWait::no_wait);
   if (!got) return got.error();
   const QueueElement& e = got.value();
-  // A block given to us travels as an address; map it before the caller
-  // follows the address.
-  map_granted_blocks_at(e.address);
+  // A block given to us travels as its base address; map it before the
+  // caller follows the address, as a use of the reading thread.
+  take_delivered_block(e.address);
   request->pid = e.pid;
   request->ulData = e.request;
   *length = e.length;

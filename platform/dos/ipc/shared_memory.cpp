@@ -3,14 +3,19 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "dos/ipc/process_identity.h"
 #include "dos/ipc/shared_arena.h"
+#include "dos/ipc/unique_fd.h"
 #include "os2/dos.h"
 
 namespace os2::ipc {
@@ -18,6 +23,9 @@ namespace {
 
 constexpr uint32_t kRights = PAG_READ | PAG_WRITE | PAG_EXECUTE;
 constexpr uint32_t kAllocationFlags = kRights | PAG_COMMIT | OBJ_GIVEABLE | OBJ_GETTABLE | OBJ_TILE;
+// Freed blocks kept for reuse: a few, small, writable ones.
+constexpr size_t kCachedBlocks = 4;
+constexpr uint64_t kCachedBlockMax = 64 * 1024;
 
 int protection(uint32_t rights) {
   int prot = PROT_READ;  // every access can read, as on the original system
@@ -26,37 +34,90 @@ int protection(uint32_t rights) {
   return prot;
 }
 
+uint64_t this_thread() {
+  static std::atomic<uint64_t> next{1};
+  thread_local uint64_t id = next.fetch_add(1);
+  return id;
+}
+
 struct Mapping {
   uint32_t id;
   uint64_t offset;
   uint64_t size;
+  uint32_t flags;   // allocation flags for our own blocks, else the rights we map with
+  bool given;       // came by a give: each thread that reads it in an element holds a use
+  bool cached;      // freed, kept for the next allocation
+  std::vector<uint64_t> users;  // threads holding a use
+
+  void add_user(uint64_t thread) {
+    if (std::find(users.begin(), users.end(), thread) == users.end()) users.push_back(thread);
+  }
+  // The calling thread's use; a thread freeing what another received
+  // (a block handed over inside the process) ends the oldest use.
+  void drop_user(uint64_t thread) {
+    auto it = std::find(users.begin(), users.end(), thread);
+    if (it == users.end()) it = users.begin();
+    if (it != users.end()) users.erase(it);
+  }
 };
 
 // The blocks mapped in this process. A forked child inherits the parent's
-// mappings but none of its accesses, so they are dropped on first use.
+// mappings but none of its accesses, so they are dropped on first use; so
+// are the mappings of another runtime directory's registry.
 class LocalMappings {
  public:
   std::mutex mutex;
 
-  void forget_if_forked() {
-    if (::getpid() == m_pid) return;
+  void forget_if_stale() {
+    std::string key = registry_key();
+    if (::getpid() == m_pid && key == m_key) return;
     for (const auto& [offset, m] : m_by_offset) unmap_in_arena(m.offset, m.size);
     m_by_offset.clear();
+    m_key = std::move(key);
     m_pid = ::getpid();
     m_self = Holder{static_cast<uint32_t>(m_pid), process_start_time(static_cast<PID>(m_pid))};
   }
 
   const Holder& self() const { return m_self; }
 
-  const Mapping* containing(uint64_t offset) const {
+  Mapping* at(uint64_t offset) {
+    auto it = m_by_offset.find(offset);
+    return it == m_by_offset.end() ? nullptr : &it->second;
+  }
+
+  Mapping* containing(uint64_t offset) {
     auto it = m_by_offset.upper_bound(offset);
     if (it == m_by_offset.begin()) return nullptr;
     --it;
     return offset - it->second.offset < it->second.size ? &it->second : nullptr;
   }
 
-  bool has(uint64_t offset) const { return m_by_offset.count(offset) != 0; }
-  void add(const Mapping& m) { m_by_offset[m.offset] = m; }
+  // Whether mapping `block` would cover pages of another block mapped here.
+  bool would_cover_another(const BlockRecord& block) const {
+    for (const auto& [offset, m] : m_by_offset)
+      if (m.id != block.id && m.offset < block.offset + block.size && block.offset < m.offset + m.size) return true;
+    return false;
+  }
+
+  Mapping* cached(uint64_t size, uint32_t flags) {
+    for (auto& [offset, m] : m_by_offset)
+      if (m.cached && m.size == size && m.flags == flags) return &m;
+    return nullptr;
+  }
+
+  bool may_cache(const Mapping& m) const {
+    size_t count = std::count_if(m_by_offset.begin(), m_by_offset.end(), [](auto& e) { return e.second.cached; });
+    return !m.given && (m.flags & PAG_WRITE) && m.size <= kCachedBlockMax && count < kCachedBlocks;
+  }
+
+  std::vector<Mapping> all_cached() const {
+    std::vector<Mapping> out;
+    for (const auto& [offset, m] : m_by_offset)
+      if (m.cached) out.push_back(m);
+    return out;
+  }
+
+  void add(Mapping m) { m_by_offset[m.offset] = std::move(m); }
 
   void remove(uint64_t offset) {
     auto it = m_by_offset.find(offset);
@@ -67,39 +128,79 @@ class LocalMappings {
 
  private:
   pid_t m_pid = 0;
+  std::string m_key;
   Holder m_self{};
   std::map<uint64_t, Mapping> m_by_offset;
 };
 
 LocalMappings& local() {
-  static LocalMappings mappings;
-  return mappings;
+  static auto* mappings = new LocalMappings;  // never destroyed: threads may outlive exit
+  return *mappings;
 }
 
 APIRET check_rights(uint32_t flags) {
   return (flags & ~kRights) || !(flags & kRights) ? ERROR_INVALID_PARAMETER : NO_ERROR;
 }
 
-bool create_backing_file(int folder, uint32_t id, uint64_t size) {
-  std::string name = block_file_name(id);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    UniqueFd fd(::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd) return ::ftruncate(fd.get(), static_cast<off_t>(size)) == 0;
-    if (errno != EEXIST) return false;
-    ::unlinkat(folder, name.c_str(), 0);  // a leftover no block names any more
-  }
-  return false;
-}
-
-bool map_block(int folder, const BlockRecord& block, uint32_t rights) {
-  int mode = (rights & PAG_WRITE) ? O_RDWR : O_RDONLY;
-  UniqueFd fd(::openat(folder, block_file_name(block.id).c_str(), mode | O_NOFOLLOW | O_CLOEXEC));
-  return fd && map_in_arena(block.offset, block.size, fd.get(), protection(rights));
-}
-
 void* address_of(uint64_t offset) { return reinterpret_cast<void*>(kArenaBase + offset); }
 
-uint64_t offset_of(const void* address) { return reinterpret_cast<uintptr_t>(address) - kArenaBase; }
+uint64_t offset_of(uint64_t address) { return address - kArenaBase; }
+
+// Maps a block after checking its record and its file: the record must lie
+// in the arena and cover no other block of ours, and the file must be ours
+// and long enough that no page of the mapping faults.
+bool map_block(LocalMappings& mine, int folder, const BlockRecord& block, uint32_t rights) {
+  if (!block_record_sound(block) || mine.would_cover_another(block)) return false;
+  int mode = (rights & PAG_WRITE) ? O_RDWR : O_RDONLY;
+  UniqueFd fd(::openat(folder, block_file_name(block.id).c_str(), mode | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st{};
+  if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+      static_cast<uint64_t>(st.st_size) < block.size)
+    return false;
+  return map_in_arena(block.offset, block.size, fd.get(), protection(rights));
+}
+
+// A cached block of the right kind, made a fresh allocation again; null
+// when there is none (or it went meanwhile).
+void* reuse_cached(LocalMappings& mine, uint64_t bytes, uint32_t flags) {
+  Mapping* m = mine.cached(bytes, flags);
+  if (!m) return nullptr;
+  auto lock = RegistryLock::acquire();
+  if (!lock) return nullptr;
+  Registry& registry = lock.value().registry();
+  BlockRecord* block = registry.block(m->id);
+  AccessRecord* access = registry.access(m->id, mine.self());
+  bool intact = block && access && access->state == AccessState::cached && block->offset == m->offset &&
+                block->size == m->size && !registry.has_other_access(m->id, mine.self());
+  if (!intact) {
+    mine.remove(m->offset);
+    return nullptr;
+  }
+  block->flags = flags;
+  access->state = AccessState::held;
+  m->cached = false;
+  m->users = {this_thread()};
+  std::memset(address_of(m->offset), 0, m->size);  // a new block reads as zeros
+  return address_of(m->offset);
+}
+
+// Ends this process's access in the registry, keeping a cacheable block as
+// cached; true when the mapping stays.
+bool release_access(LocalMappings& mine, Mapping& m) {
+  auto lock = RegistryLock::acquire();
+  if (!lock) return false;
+  Registry& registry = lock.value().registry();
+  AccessRecord* access = registry.access(m.id, mine.self());
+  if (!access) return false;
+  if (mine.may_cache(m) && !registry.has_other_access(m.id, mine.self())) {
+    access->state = AccessState::cached;
+    m.cached = true;
+    return true;
+  }
+  registry.remove_access(access);
+  registry.remove_block_if_unheld(m.id);
+  return false;
+}
 
 }  // namespace
 
@@ -108,119 +209,160 @@ Result<void*> allocate_shared(uint64_t size, uint32_t flags) {
   if (!arena_reserved()) return Failure{ERROR_NOT_ENOUGH_MEMORY};
   uint64_t bytes = round_to_pages(size);
   LocalMappings& mine = local();
-  std::lock_guard lock(mine.mutex);
-  mine.forget_if_forked();
-  auto transaction = RegistryTransaction::begin();
-  if (!transaction) return Failure{transaction.error()};
-  Registry& registry = transaction.value().registry();
-  int folder = transaction.value().folder();
-  auto offset = registry.find_space(bytes, kArenaSize);
-  if (!offset) return Failure{ERROR_NOT_ENOUGH_MEMORY};
-  BlockRecord block{registry.take_id(), flags, *offset, bytes};
-  if (!create_backing_file(folder, block.id, bytes)) return Failure{ERROR_NOT_ENOUGH_MEMORY};
-  registry.blocks.push_back(block);
-  registry.grant(block.id, mine.self(), flags & kRights);
-  if (!map_block(folder, block, flags & kRights) || transaction.value().commit() != NO_ERROR) {
-    unmap_in_arena(block.offset, block.size);
-    ::unlinkat(folder, block_file_name(block.id).c_str(), 0);
+  std::lock_guard guard(mine.mutex);
+  mine.forget_if_stale();
+  if (void* reused = reuse_cached(mine, bytes, flags)) return reused;
+  auto lock = RegistryLock::acquire();
+  if (!lock) return Failure{lock.error()};
+  Registry& registry = lock.value().registry();
+  registry.sweep_now_and_then();
+  const BlockRecord* added = registry.add_block(bytes, flags);
+  if (!added) return Failure{ERROR_NOT_ENOUGH_MEMORY};
+  BlockRecord block = *added;
+  const Holder& self = mine.self();
+  AccessRecord access{block.id, self.pid, self.start_time, flags & kRights, AccessState::held, 0, 0, 0};
+  if (!registry.add_access(access) || !map_block(mine, registry.folder(), block, flags & kRights)) {
+    registry.remove_block(block.id);
     return Failure{ERROR_NOT_ENOUGH_MEMORY};
   }
-  mine.add({block.id, block.offset, block.size});
+  mine.add({block.id, block.offset, block.size, flags, false, false, {this_thread()}});
   return address_of(block.offset);
 }
 
 APIRET give_shared(void* address, PID pid, uint32_t flags) {
   if (APIRET rc = check_rights(flags)) return rc;
   LocalMappings& mine = local();
-  std::lock_guard lock(mine.mutex);
-  mine.forget_if_forked();
-  if (!in_arena(reinterpret_cast<uintptr_t>(address))) return ERROR_INVALID_ADDRESS;
-  const Mapping* mapping = mine.containing(offset_of(address));
-  if (!mapping) return ERROR_INVALID_ADDRESS;
-  auto transaction = RegistryTransaction::begin();
-  if (!transaction) return transaction.error();
-  Registry& registry = transaction.value().registry();
+  std::lock_guard guard(mine.mutex);
+  mine.forget_if_stale();
+  auto where = reinterpret_cast<uintptr_t>(address);
+  if (!in_arena(where)) return ERROR_INVALID_ADDRESS;
+  const Mapping* mapping = mine.containing(offset_of(where));
+  if (!mapping || mapping->cached) return ERROR_INVALID_ADDRESS;
+  uint64_t start = process_start_time(pid);
+  auto lock = RegistryLock::acquire();
+  if (!lock) return lock.error();
+  Registry& registry = lock.value().registry();
   const BlockRecord* block = registry.block(mapping->id);
   if (!block) return ERROR_INVALID_ADDRESS;
   if (!(block->flags & OBJ_GIVEABLE)) return ERROR_ACCESS_DENIED;
-  uint64_t start = process_start_time(pid);
   if (start == 0) return ERROR_INVALID_PROCID;
-  if (pid == mine.self().pid) return NO_ERROR;
-  registry.grant(block->id, Holder{pid, start}, flags);
-  return transaction.value().commit();
+  const Holder& self = mine.self();
+  if (pid == self.pid || registry.access(block->id, Holder{pid, start})) return NO_ERROR;
+  AccessRecord grant{block->id, pid, start, flags, AccessState::given, self.start_time, self.pid, 0};
+  return registry.add_access(grant) ? NO_ERROR : ERROR_NOT_ENOUGH_MEMORY;
 }
 
 APIRET get_shared(void* address, uint32_t flags) {
   if (APIRET rc = check_rights(flags)) return rc;
   LocalMappings& mine = local();
-  std::lock_guard lock(mine.mutex);
-  mine.forget_if_forked();
-  if (!in_arena(reinterpret_cast<uintptr_t>(address))) return ERROR_INVALID_ADDRESS;
-  if (mine.containing(offset_of(address))) return NO_ERROR;
-  auto transaction = RegistryTransaction::begin();
-  if (!transaction) return transaction.error();
-  Registry& registry = transaction.value().registry();
-  const BlockRecord* found = registry.block_containing(offset_of(address));
-  if (!found) return ERROR_INVALID_ADDRESS;
-  BlockRecord block = *found;
-  uint32_t rights = flags;
-  if (const AccessRecord* granted = registry.access(block.id, mine.self()))
-    rights = granted->rights;  // given to us already: map it as it was given
-  else if (!(block.flags & OBJ_GETTABLE))
-    return ERROR_ACCESS_DENIED;
-  registry.grant(block.id, mine.self(), rights);
-  if (!map_block(transaction.value().folder(), block, rights)) return ERROR_NOT_ENOUGH_MEMORY;
-  if (APIRET rc = transaction.value().commit()) {
-    unmap_in_arena(block.offset, block.size);
-    return rc;
+  std::lock_guard guard(mine.mutex);
+  mine.forget_if_stale();
+  auto where = reinterpret_cast<uintptr_t>(address);
+  if (!in_arena(where)) return ERROR_INVALID_ADDRESS;
+  uint64_t offset = offset_of(where);
+  if (Mapping* m = mine.at(offset); m && !m->cached) {
+    m->add_user(this_thread());
+    return NO_ERROR;
   }
-  mine.add({block.id, block.offset, block.size});
+  if (mine.containing(offset)) return ERROR_INVALID_ADDRESS;
+  auto lock = RegistryLock::acquire();
+  if (!lock) return lock.error();
+  Registry& registry = lock.value().registry();
+  const BlockRecord* found = registry.block_at(offset);
+  // A cached block is nobody's block until it is allocated again.
+  if (!found || registry.is_cached(found->id)) return ERROR_INVALID_ADDRESS;
+  BlockRecord block = *found;
+  const Holder& self = mine.self();
+  AccessRecord* access = registry.access(block.id, self);
+  bool given = access && access->state == AccessState::given;
+  uint32_t rights = access ? access->rights : flags;  // given to us already: map it as it was given
+  if (!access && !(block.flags & OBJ_GETTABLE)) return ERROR_ACCESS_DENIED;
+  if (!map_block(mine, registry.folder(), block, rights)) return ERROR_NOT_ENOUGH_MEMORY;
+  if (access) {
+    access->state = AccessState::held;
+  } else if (!registry.add_access({block.id, self.pid, self.start_time, rights, AccessState::held, 0, 0, 0})) {
+    unmap_in_arena(block.offset, block.size);
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+  mine.add({block.id, block.offset, block.size, rights, given, false, {this_thread()}});
   return NO_ERROR;
 }
 
 APIRET free_shared(void* address) {
   LocalMappings& mine = local();
-  std::lock_guard lock(mine.mutex);
-  mine.forget_if_forked();
-  if (!in_arena(reinterpret_cast<uintptr_t>(address))) return ERROR_INVALID_ADDRESS;
-  uint64_t offset = offset_of(address);
-  auto transaction = RegistryTransaction::begin();
-  if (!transaction) return transaction.error();
-  Registry& registry = transaction.value().registry();
-  const BlockRecord* block = registry.block_containing(offset);
-  // Only a block's base frees it, and only an access we hold (whether or
-  // not we have mapped the block yet).
-  if (!block || block->offset != offset || !registry.access(block->id, mine.self())) return ERROR_INVALID_ADDRESS;
-  registry.revoke(block->id, mine.self());
-  registry.sweep();
-  if (APIRET rc = transaction.value().commit()) return rc;
-  mine.remove(offset);
+  std::lock_guard guard(mine.mutex);
+  mine.forget_if_stale();
+  auto where = reinterpret_cast<uintptr_t>(address);
+  if (!in_arena(where)) return ERROR_INVALID_ADDRESS;
+  uint64_t offset = offset_of(where);
+  if (Mapping* m = mine.at(offset)) {
+    if (m->cached) return ERROR_INVALID_ADDRESS;
+    m->drop_user(this_thread());
+    if (!m->users.empty()) return NO_ERROR;  // another thread still uses it
+    if (!release_access(mine, *m)) mine.remove(offset);
+    return NO_ERROR;
+  }
+  if (mine.containing(offset)) return ERROR_INVALID_ADDRESS;
+  // A block given to us that we never mapped.
+  auto lock = RegistryLock::acquire();
+  if (!lock) return lock.error();
+  Registry& registry = lock.value().registry();
+  const BlockRecord* block = registry.block_at(offset);
+  const AccessRecord* access = block ? registry.access(block->id, mine.self()) : nullptr;
+  if (!access || access->state == AccessState::cached) return ERROR_INVALID_ADDRESS;
+  uint32_t id = block->id;
+  registry.remove_access(access);
+  registry.remove_block_if_unheld(id);
   return NO_ERROR;
 }
 
-void map_granted_blocks_at(uint64_t address) {
+void take_delivered_block(uint64_t address) {
   if (!in_arena(address)) return;
   LocalMappings& mine = local();
-  std::lock_guard lock(mine.mutex);
-  mine.forget_if_forked();
-  if (mine.containing(address - kArenaBase)) return;
-  auto transaction = RegistryTransaction::begin();
-  if (!transaction) return;
-  const Registry& registry = transaction.value().registry();
-  for (const AccessRecord& access : registry.accesses) {
-    const BlockRecord* block = registry.block(access.block_id);
-    if (!block || access.pid != mine.self().pid || access.start_time != mine.self().start_time) continue;
-    if (mine.has(block->offset)) continue;
-    if (map_block(transaction.value().folder(), *block, access.rights))
-      mine.add({block->id, block->offset, block->size});
+  std::lock_guard guard(mine.mutex);
+  mine.forget_if_stale();
+  uint64_t offset = offset_of(address);
+  if (Mapping* m = mine.at(offset)) {
+    if (m->given && !m->cached) m->add_user(this_thread());
+    return;
   }
+  if (mine.containing(offset)) return;
+  auto lock = RegistryLock::acquire();
+  if (!lock) return;
+  Registry& registry = lock.value().registry();
+  const BlockRecord* found = registry.block_at(offset);
+  AccessRecord* access = found ? registry.access(found->id, mine.self()) : nullptr;
+  if (!access || access->state != AccessState::given) return;
+  BlockRecord block = *found;
+  if (!map_block(mine, registry.folder(), block, access->rights)) {
+    // A record we cannot map safely is dropped rather than kept for ever.
+    registry.remove_access(access);
+    registry.remove_block_if_unheld(block.id);
+    return;
+  }
+  access->state = AccessState::held;
+  mine.add({block.id, block.offset, block.size, access->rights, true, false, {this_thread()}});
 }
 
 std::vector<BlockRecord> live_shared_blocks() {
-  auto transaction = RegistryTransaction::begin();
-  if (!transaction) return {};
-  transaction.value().commit();  // makes the sweep of dead holders stick
-  return transaction.value().registry().blocks;
+  auto lock = RegistryLock::acquire();
+  if (!lock) return {};
+  lock.value().registry().sweep();
+  return lock.value().registry().live_blocks();
+}
+
+void drop_block_cache() {
+  LocalMappings& mine = local();
+  std::lock_guard guard(mine.mutex);
+  mine.forget_if_stale();
+  for (const Mapping& m : mine.all_cached()) {
+    if (auto lock = RegistryLock::acquire()) {
+      Registry& registry = lock.value().registry();
+      if (const AccessRecord* access = registry.access(m.id, mine.self())) registry.remove_access(access);
+      registry.remove_block_if_unheld(m.id);
+    }
+    mine.remove(m.offset);
+  }
 }
 
 }  // namespace os2::ipc

@@ -3,6 +3,17 @@
 // DosGiveSharedMem, DosGetSharedMem and DosFreeMem. Who may access which
 // block is kept in the cross-process registry (shared_registry.h); this
 // side maps and unmaps.
+//
+// Within a process, every thread that received a block (allocated it, took
+// it with DosGetSharedMem, or read a queue element that brought it as a
+// given block) holds a use of it, and the block leaves the process only
+// when the last of them frees it: one thread's DosFreeMem never pulls the
+// pages from under another thread that received the same block.
+//
+// A small block freed by its last holder anywhere stays mapped in that
+// process, recorded as cached, and serves its next allocation of the same
+// size and flags: the common call (allocate, give, free) then needs no new
+// backing file and no new mapping.
 #pragma once
 
 #include <cstdint>
@@ -15,18 +26,21 @@ namespace os2::ipc {
 
 Result<void*> allocate_shared(uint64_t size, uint32_t flags);
 APIRET give_shared(void* address, PID pid, uint32_t flags);
+// `address` must be a block's base.
 APIRET get_shared(void* address, uint32_t flags);
 // ERROR_INVALID_ADDRESS when `address` is not the base of a block this
 // process may access.
 APIRET free_shared(void* address);
 
-// Maps every block granted to this process if `address` lies in the arena
-// and is not mapped here yet. Reading a queue element calls this, so an
-// address handed over with a block can be followed at once.
-void map_granted_blocks_at(uint64_t address);
+// Reading a queue element calls this: when `address` is the base of a block
+// given to this process, the block is mapped and the reading thread holds a
+// use of it. Any other address brings nothing.
+void take_delivered_block(uint64_t address);
 
-// For inspection: the blocks the registry knows, after dropping those
-// whose holders have all died.
+// For inspection: the blocks some process holds or was given, after
+// dropping those whose holders have all died.
 std::vector<BlockRecord> live_shared_blocks();
+// Gives back the blocks this process keeps cached, with their files.
+void drop_block_cache();
 
 }  // namespace os2::ipc

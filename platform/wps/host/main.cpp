@@ -73,6 +73,7 @@ int run_host(HAB hab, HMQ hmq) {
 
   mailbox.close();
   server.stop();
+  store->save_handles();
   g_mailbox = nullptr;
   g_requests = nullptr;
   set_view_opener(nullptr);
