@@ -2,6 +2,7 @@
 // than its bound of writers at once, keeps serving those it has when it
 // runs out of descriptors, and sleeps instead of spinning on connections
 // it cannot take yet. Writers kept waiting get in when others leave.
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -56,6 +57,13 @@ int serve(int report, std::optional<int> spare) {
     ::getrlimit(RLIMIT_NOFILE, &limit);
     limit.rlim_cur = rlim_t(highest + 1 + *spare);
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 2;
+    // Fill the gaps below the limit too, then free exactly `spare`.
+    std::vector<int> fillers;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) fillers.push_back(fd);
+    for (int i = 0; i < *spare && !fillers.empty(); ++i) {
+      ::close(fillers.back());
+      fillers.pop_back();
+    }
   }
   for (ULONG request = kReady; request != kStop;) {
     if (::write(report, &request, sizeof request) != sizeof request) return 3;
