@@ -10,6 +10,8 @@
 
 #include "agent_fixture.h"
 #include "agent_protocol.h"
+#include "client_call.h"
+#include "desktop/memory_desktop.h"
 #include "vintrel.h"
 #include "wps/host_client.h"
 
@@ -57,6 +59,22 @@ struct HeldQueue {
   HQUEUE queue = 0;
   bool ok = false;
 };
+
+// Returns once a call of this process or another holds the reply queue.
+void wait_for_queue(const char* name) {
+  HQUEUE probe = 0;
+  PID owner = 0;
+  while (DosOpenQueue(&owner, &probe, name) != NO_ERROR) std::this_thread::yield();
+  DosCloseQueue(probe);
+}
+
+bool queue_exists(const char* name) {
+  HQUEUE probe = 0;
+  PID owner = 0;
+  if (DosOpenQueue(&owner, &probe, name) != NO_ERROR) return false;
+  DosCloseQueue(probe);
+  return true;
+}
 
 TEST_F(AgentHostTest, EveryCallFailsAtOnceWithoutAnAgent) {
   // Once with no shell at all, once with a shell that has no agent registered.
@@ -237,7 +255,7 @@ TEST_F(AgentHostTest, AClientWhoseAgentDiesStopsWaiting) {
   fs::path idle = make_dir("Idle");
   ASSERT_TRUE(start_agent());
   HOBJECT handle = handle_of(notes);
-  // Keeps the agent busy: no view is open, so it tries for a long time.
+  // Keeps the agent busy: no view is open, so it tries as long as it may.
   EXPECT_EQ(SwitchToObject(handle_of(idle), 0, 600, FALSE), 0u);
   NameBuffer buffer;
   ULONG result = 2;
@@ -251,6 +269,63 @@ TEST_F(AgentHostTest, AClientWhoseAgentDiesStopsWaiting) {
   caller.join();
   EXPECT_EQ(result, 0u);
   EXPECT_TRUE(buffer.untouched());
+}
+
+TEST_F(AgentHostTest, ALateReplyIsNeverTakenForTheNextCall) {
+  auto* desktop = os2::desktop::memory_desktop();
+  if (!desktop) GTEST_SKIP() << "the calls' bound is driven through the memory desktop's clock";
+  fs::path dir = make_dir("Desk"), idle = make_dir("Idle"), closed = make_dir("Closed");
+  fs::path first = make_file("Desk/First"), second = make_file("Desk/Second");
+  ASSERT_TRUE(start_agent());
+  HOBJECT folder = handle_of(dir), a = handle_of(first), b = handle_of(second);
+  ASSERT_TRUE(open_view(folder));
+  ULONG record_a = os2::wps::client_query_record(a), record_b = os2::wps::client_query_record(b);
+  ASSERT_TRUE(record_a && record_b);
+
+  // The agent is held up by a switch request that finds no view (in real
+  // time, inside the host). Meanwhile one call of each kind gives up: its
+  // bound passes on this process's clock, driven by hand.
+  desktop->use_manual_clock(1000);
+  struct RealClockAfterwards {
+    ~RealClockAfterwards() { os2::desktop::memory_desktop()->use_real_clock(); }
+  } real_clock_afterwards;
+  ASSERT_EQ(SwitchToObject(handle_of(idle), 0, AGENT_SWITCH_SECONDS_MAX, FALSE), 0u);
+  auto gives_up = [&](const char* queue, auto call) {
+    ULONG result = 99;
+    std::thread caller([&] { result = call(); });
+    wait_for_queue(queue);
+    desktop->advance_clock((AGENT_SWITCH_SECONDS_MAX + AGENT_REPLY_LIMIT + 1) * 1000ull);
+    caller.join();
+    return result;
+  };
+  NameBuffer late_name;
+  EXPECT_EQ(gives_up(AGENT_GETHANDLE_QUEUE, [&] { return HObjectFromID(record_a, 1); }), 0u);
+  EXPECT_EQ(gives_up(AGENT_GETNAME_QUEUE, [&] { return QueryPathTitle(a, 0, 0, late_name.text); }), 0u);
+  EXPECT_TRUE(late_name.untouched());
+  // The folder's view is open: this one's late answer is 1.
+  EXPECT_EQ(gives_up(AGENT_SWITCHTO_QUEUE, [&] { return SwitchToObject(folder, 0, 1, TRUE); }), 0u);
+
+  // The next call of each kind waits while the agent is still held up, so
+  // the late reply reaches its queue ahead of its own.
+  HOBJECT handle = 99, no_view = handle_of(closed);
+  ULONG named = 99, switched = 99;
+  NameBuffer name;
+  std::thread handle_call([&] { handle = HObjectFromID(record_b, 1); });
+  std::thread name_call([&] { named = QueryPathTitle(b, 0, 0, name.text); });
+  std::thread switch_call([&] { switched = SwitchToObject(no_view, 0, 1, TRUE); });
+  handle_call.join();
+  name_call.join();
+  switch_call.join();
+  EXPECT_EQ(handle, b);
+  EXPECT_EQ(named, 1u);
+  EXPECT_EQ(name.str(), os2_name(dir) + "\\Second");
+  EXPECT_EQ(switched, 0u);  // its own answer: the closed folder has no view
+
+  // Every late reply was read and dropped with its queue; calls go on as usual.
+  for (const char* queue : {AGENT_GETHANDLE_QUEUE, AGENT_GETNAME_QUEUE, AGENT_SWITCHTO_QUEUE})
+    EXPECT_FALSE(queue_exists(queue)) << queue;
+  EXPECT_EQ(HObjectFromID(record_a, 0), a);
+  EXPECT_EQ(SwitchToObject(folder, 0, 1, TRUE), 1u);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(Tolvane, PathsGiveTheModuleNameWithOneSeparator) {
   });
 }
 
-TEST_F(Tolvane, APathTooLongForTheModuleNameIsRefused) {
+TEST_F(Tolvane, APathTooLongForTheModuleNameIsRefusedOnlyByTheInstall) {
   // path + "\" + "vintrel" + NUL must fit in 520 bytes: 511 characters do, 512 do not.
   std::string fits = "C:\\" + std::string(508, 'p');
   std::string too_long = fits + "q";
@@ -88,8 +88,12 @@ TEST_F(Tolvane, APathTooLongForTheModuleNameIsRefused) {
   const std::string module = fits + "\\vintrel";
   run_steps({
       {{"i", too_long}, refused, nullptr},
-      {{"u", too_long}, refused, nullptr},
+      // The removal and the usage text never use the module name: they run
+      // as without the path.
+      {{"u", too_long}, kWarning + kRemoveFailed, nullptr},
+      {{"x", too_long}, kWarning + kUsage, nullptr},
       {{"i", fits}, kWarning + kInstalled + kRestart, module.c_str()},
+      {{"u", too_long}, kWarning + kRemoved + kRestart, nullptr},
   });
 }
 
