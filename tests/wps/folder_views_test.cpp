@@ -120,7 +120,12 @@ TEST_F(FolderViewsTest, DataFileOpensThroughTheLauncher) {
   auto launched = desktop->launched();
   ASSERT_EQ(launched.size(), before + 1);
   EXPECT_EQ(launched.back(), file.string());
-  EXPECT_EQ(open_views(object), 0u);  // the application's window is not the shell's view
+  // The started program is the file's running view, by its application handle.
+  EXPECT_EQ(open_views(object), 1u);
+  PVIEWITEM view = _wpFindViewItem(object, VIEW_ANY, nullptr);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->view, ULONG{OPEN_RUNNING});
+  EXPECT_FALSE(WinIsWindow(m_hab, view->handle));
 }
 
 }  // namespace
