@@ -185,13 +185,17 @@ TEST_F(ProfileProcesses, KilledWriterLosesNoOtherKeysAndTearsNoValue) {
   // campaign sets QV_PRF_KILLS and QV_PRF_KILL_SECONDS.
   const int max_kills = setting("QV_PRF_KILLS", 300);
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(setting("QV_PRF_KILL_SECONDS", 15));
+  const auto start = std::chrono::steady_clock::now();
   std::mt19937 random(12345);
-  std::uniform_int_distribution<int> delay_us(0, 50000);  // a few rounds of the writer
   int kills = 0, other_done = -1, round = -1, confirmed = -1;
   for (; kills < max_kills && std::chrono::steady_clock::now() < give_up && !HasFailure(); ++kills) {
+    // Kill within about three stores, as long as the other writer's take
+    // here, so moments before, in and after the killed writer's stores come.
+    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    int store_us = std::max(2000, int(elapsed.count() / (other_done + 2)));
     pid_t pid = ::fork();
     if (pid == 0) victim(file, round + 1, victim_progress);
-    ::usleep(delay_us(random));
+    ::usleep(std::uniform_int_distribution<int>(0, 3 * store_us)(random));
     ::kill(pid, SIGKILL);
     os2_test::wait_for(pid);
     confirmed = victim_progress.latest(confirmed);
