@@ -1,0 +1,190 @@
+// The desktop parts that watch the rest of an X screen, on a private Xvfb
+// with openbox:
+// - XTest motion to the layer's pointer event (raw event, drain, one
+//   position query): the backend's share of a corner reached;
+// - the peer's figure for the same path: `xdotool behave_screen_edge`
+//   reacting to the same motion (its command's output seen);
+// - WinQuerySwitchList's source with 200 real windows: copying the kept
+//   list, against listing the windows from the server each time.
+#include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "wm_ready.h"
+#include "x11_server.h"
+// After gtest: Xlib defines None and Bool as macros.
+#include "desktop/x11/foreign_windows.h"
+#include "desktop/x11/raw_pointer.h"
+#include "desktop/x11/x_properties.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace os2::desktop;
+using namespace os2::desktop::x11;
+
+x11_test::X11Server& server() {
+  static x11_test::X11Server* s = [] {
+    auto* s = new x11_test::X11Server();
+    std::string error;
+    if (!s->start(&error)) {
+      std::fprintf(stderr, "no X server: %s\n", error.c_str());
+      std::exit(1);
+    }
+    setenv("DISPLAY", s->display_name().c_str(), 1);
+    return s;
+  }();
+  return *s;
+}
+
+Display* open_display() { return XOpenDisplay(server().display_name().c_str()); }
+
+void pump(Display* d, RawPointer& p) {
+  while (XPending(d)) {
+    XEvent e;
+    XNextEvent(d, &e);
+    p.handle(e);
+  }
+}
+
+void BM_XTestMotionToPointerEvent(benchmark::State& state) {
+  Display* d = open_display();
+  Display* driver = open_display();
+  int32_t last_x = -1;
+  RawPointer pointer(d, {[&](Event e) {
+                           if (auto* p = std::get_if<PointerEvent>(&e)) last_x = p->state.x;
+                         },
+                         [] { return 800; }, [] { return uint64_t{0}; }});
+  pointer.start();
+  XSync(d, False);
+  int x = pointer.state().x;  // each move goes somewhere else than the pointer is
+  for (auto _ : state) {
+    x = x == 0 ? 1 : 0;  // between the corner and its neighbour
+    XTestFakeMotionEvent(driver, -1, x, 0, 0);
+    XFlush(driver);
+    while (last_x != x) {
+      pollfd p{ConnectionNumber(d), POLLIN, 0};
+      if (!XPending(d)) poll(&p, 1, 1000);
+      pump(d, pointer);
+    }
+  }
+  XCloseDisplay(driver);
+  XCloseDisplay(d);
+}
+BENCHMARK(BM_XTestMotionToPointerEvent)->Unit(benchmark::kMicrosecond);
+
+// The peer: xdotool watching the left edge, echoing a line on each reach.
+void BM_PeerScreenEdge(benchmark::State& state) {
+  int out[2];
+  if (pipe(out) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  const char* argv[] = {"xdotool", "behave_screen_edge", "--delay", "0", "left", "exec", "echo", "hit", nullptr};
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, "xdotool", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
+    state.SkipWithError("xdotool is missing");
+    return;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  Display* driver = open_display();
+  usleep(300000);  // xdotool selects its events; no readiness signal to wait on
+  for (auto _ : state) {
+    XTestFakeMotionEvent(driver, -1, 100, 400, 0);
+    XTestFakeMotionEvent(driver, -1, 0, 400, 0);
+    XFlush(driver);
+    char buf[64];
+    pollfd p{out[0], POLLIN, 0};
+    if (poll(&p, 1, 2000) <= 0 || read(out[0], buf, sizeof buf) <= 0) {
+      state.SkipWithError("xdotool did not react");
+      break;
+    }
+  }
+  x11_test::end_process(pid);
+  close(out[0]);
+  XCloseDisplay(driver);
+}
+BENCHMARK(BM_PeerScreenEdge)->Unit(benchmark::kMicrosecond);
+
+struct TwoHundredWindows {
+  Display* owner = open_display();
+  std::vector<Window> windows;
+  TwoHundredWindows() {
+    x11_test::window_manager_ready(owner);
+    for (int i = 0; i < 200; ++i) {
+      Window w = XCreateSimpleWindow(owner, DefaultRootWindow(owner), i, i, 100, 60, 0, 0, 0);
+      std::string title = "Window " + std::to_string(i);
+      XStoreName(owner, w, title.c_str());
+      XMapWindow(owner, w);
+      windows.push_back(w);
+    }
+    XSync(owner, False);
+  }
+};
+
+TwoHundredWindows& windows() {
+  static TwoHundredWindows* w = new TwoHundredWindows();
+  return *w;
+}
+
+ForeignWindows::Host quiet_host() {
+  ForeignWindows::Host host;
+  host.surface_of = [](Window) { return WindowId{0}; };
+  host.window_of = [](WindowId) { return Window{None}; };
+  host.push = [](Event) {};
+  host.screen_height = [] { return 800; };
+  host.input_time = [] { return Time{CurrentTime}; };
+  return host;
+}
+
+void BM_SwitchListFromKeptList(benchmark::State& state) {
+  windows();
+  Display* d = open_display();
+  ForeignWindows list(d, quiet_host());
+  list.start();
+  x11_test::wait_until(d, [&] {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      list.handle(e);
+    }
+    return list.programs().size() >= 200;
+  });
+  for (auto _ : state) benchmark::DoNotOptimize(list.programs());
+  state.counters["windows"] = static_cast<double>(list.programs().size());
+  XCloseDisplay(d);
+}
+BENCHMARK(BM_SwitchListFromKeptList)->Unit(benchmark::kMicrosecond);
+
+// What a query would cost if it listed the windows from the server.
+void BM_SwitchListListedEachTime(benchmark::State& state) {
+  windows();
+  Display* d = open_display();
+  Atom list_atom = XInternAtom(d, "_NET_CLIENT_LIST", False);
+  Atom net_name = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+  for (auto _ : state) {
+    auto ids = read_cardinals(d, DefaultRootWindow(d), list_atom, XA_WINDOW);
+    std::vector<std::string> titles;
+    for (unsigned long w : ids.value_or(std::vector<unsigned long>{})) titles.push_back(read_title(d, w, net_name, utf8));
+    benchmark::DoNotOptimize(titles);
+  }
+  XCloseDisplay(d);
+}
+BENCHMARK(BM_SwitchListListedEachTime)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
