@@ -30,8 +30,9 @@ void WpsEnvironmentTest::SetUp() {
 
 void WpsEnvironmentTest::TearDown() {
   os2::ipc::drop_block_cache();  // this process's freed blocks kept for reuse
-  EXPECT_EQ(runtime_leftovers(), std::vector<std::string>{});
+  // Inspecting the blocks also sweeps away those of dead holders (a killed host).
   EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
+  EXPECT_EQ(runtime_leftovers(), std::vector<std::string>{});
   // No child process (a shell host) may outlive its case.
   errno = 0;
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
