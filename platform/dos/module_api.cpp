@@ -2,9 +2,10 @@
 // DosQueryModuleName and DosQueryProcAddr.
 //
 // A module name without a path ("VINTREL") is looked up in the
-// executable's directory and then along the library path, matching file
-// names without regard to case, with or without ".so" and an optional
-// "lib" in front ("vintrel.so", "libVintrel.so"). A name with a path is an
+// executable's directory (the folder it was started from, then the one its
+// file lies in, when a link started it) and then along the library path,
+// matching file names without regard to case, with or without ".so" and an
+// optional "lib" in front ("vintrel.so", "libVintrel.so"). A name with a path is an
 // OS/2 name or host path; its last part is matched the same way inside
 // its folder. Entry points are found by name, or by ordinal through the
 // module's ordinal table (see MODORDINAL in os2/dos.h).
@@ -45,6 +46,10 @@ std::optional<fs::path> module_file_in(const fs::path& dir, std::string_view nam
 std::vector<fs::path> search_dirs() {
   std::vector<fs::path> dirs;
   if (auto exe = module_for(executable_module()); exe && !exe->host_path.empty()) dirs.push_back(exe->host_path.parent_path());
+  // Started through a link: the folder the program file really lies in
+  // holds its modules.
+  if (fs::path file = executable_file(); !file.empty() && (dirs.empty() || file.parent_path() != dirs.front()))
+    dirs.push_back(file.parent_path());
   for (auto& dir : library_path()) dirs.push_back(std::move(dir));
   return dirs;
 }

@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/auxv.h>
 
 #include <mutex>
 #include <string>
@@ -63,11 +64,35 @@ bool module_file_matches(std::string_view file_name, std::string_view name) {
   return false;
 }
 
+fs::path executable_file() {
+  std::error_code error;
+  return fs::read_symlink("/proc/self/exe", error);
+}
+
+namespace {
+
+// The executable's name as the program was started. A program started
+// through a link in another folder sees that folder as its own, as it
+// would a copy of itself there: the installed start-up gives each user a
+// writable program folder this way. A start name that no longer names
+// this very file (a relative name after a change of directory, a loader
+// in between) gives way to the file itself.
+fs::path started_executable() {
+  fs::path file = executable_file();
+  const char* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+  if (!started || !*started) return file;
+  std::error_code error;
+  fs::path named = fs::absolute(started, error).lexically_normal();
+  if (error || !fs::equivalent(named, file, error) || error) return file;
+  return named;
+}
+
+}  // namespace
+
 HMODULE executable_module() {
   static const HMODULE handle = [] {
     auto module = std::make_shared<Module>();
-    std::error_code error;
-    module->host_path = fs::read_symlink("/proc/self/exe", error);
+    module->host_path = started_executable();
     module->library = ::dlopen(nullptr, RTLD_NOW);
     module->executable = true;
     module->references = 1;

@@ -22,7 +22,10 @@ struct Module {
   bool executable = false;
 };
 
+// The executable, named as it was started (see started_executable in
+// module_table.cpp); executable_file() is the file itself, links resolved.
 HMODULE executable_module();
+std::filesystem::path executable_file();
 // dlopen's message when the file is not a loadable library goes to `why`.
 DosResult<HMODULE> load_module_file(const std::filesystem::path& host_path, std::string* why = nullptr);
 DosStatus free_module(HMODULE hmod);
