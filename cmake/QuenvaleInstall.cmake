@@ -83,15 +83,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Quenvale developers")
 set(CPACK_PACKAGE_CONTACT "Quenvale developers <quenvale@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen corner and edge actions for the desktop")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "screen corner and edge actions for the desktop
- Quenvale gives actions to the four corners and the four edge midpoints of
- the screen: resting the pointer there, with a chosen combination of mouse
- buttons and shift keys held, switches to the windows and opens the desktop
- objects configured for that place. A settings notebook edits the actions.
- .
- The package holds the program, its Workplace Shell host and class library,
- the registration tool, the profile tool and the personality layer they
- run on.")
+# CPack puts the summary first and indents the paragraphs.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quenvale gives actions to the four corners and the four edge midpoints of
+the screen: resting the pointer there, with a chosen combination of mouse
+buttons and shift keys held, switches to the windows and opens the desktop
+objects configured for that place. A settings notebook edits the actions.
+
+The package holds the program, its Workplace Shell host and class library,
+the registration tool, the profile tool and the personality layer they
+run on.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
