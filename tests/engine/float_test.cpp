@@ -1,8 +1,10 @@
 // Floating windows: ApplyFloatList's array and stacking order, its capacity,
-// and the hook keeping the groups in place.
+// the hook keeping the groups in place, and float lists living in memory
+// only.
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "profile_io.h"
 
 namespace engine_test {
 namespace {
@@ -83,6 +85,32 @@ TEST_F(Floating, SetZOrderAndActivateServeTheHook) {
   WinPostMsg(ClientWindow, UM_ACTIVATE, MPFROMHWND(HwndOf("Other")), 0);
   Pump();
   EXPECT_EQ(md->active_window(), ids[1]);
+}
+
+TEST_F(Floating, SaveWritesNoFloatListAndARestartStartsWithoutOne) {
+  SetList(&FloatList(FloatTopId)->titles, {"W1 clock"});
+  SetList(&FloatList(FloatBottomId)->substrings, {"Other"});
+  SetList(&At(200).titles[0], {"Saved title"});  // shows that Save wrote the file
+  ASSERT_TRUE(SaveProfile(Hab));
+  std::string file = os2_test::read_file(ini());
+  EXPECT_NE(file.find("Saved title"), std::string::npos);
+  EXPECT_EQ(file.find("W1 clock"), std::string::npos);
+  EXPECT_EQ(file.find("Other"), std::string::npos);
+
+  // Reload reads no float list either: what is in memory stays.
+  LoadProfile(Hab);
+  EXPECT_NE(FloatList(FloatTopId)->titles.data, nullptr);
+  EXPECT_NE(FloatList(FloatBottomId)->substrings.data, nullptr);
+
+  // A restart begins with what a new process holds, and loads the file.
+  Stop();
+  ResetConfig();
+  Start();
+  for (ULONG id : {FloatTopId, FloatBottomId}) {
+    EXPECT_EQ(FloatList(id)->titles.data, nullptr) << id;
+    EXPECT_EQ(FloatList(id)->substrings.data, nullptr) << id;
+  }
+  EXPECT_NE(At(200).titles[0].data, nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // OpenObjects and the suspension it starts: the hook stays quiet for 3000 ms
-// after the last firing.
+// after the last firing; and real objects in a real shell host, opened in
+// list order.
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "host_process.h"
+#include "wps/host_client.h"
 
 namespace engine_test {
 namespace {
@@ -61,6 +64,63 @@ TEST_F(Objects, NothingIsReportedWhileSuspended) {
   MoveTo(0, 767);
   Advance(300);
   EXPECT_EQ(Activated().size(), 1u);
+}
+
+// QUENVALE beside a shell host of its own (its own runtime directory, so
+// the host's queue is the case's alone).
+class ObjectsInTheShell : public Objects {
+ protected:
+  void SetUp() override {
+    m_runtime = std::filesystem::temp_directory_path() / ("engine-run-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_runtime);
+    std::filesystem::permissions(m_runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    if (const char* old = ::getenv("XDG_RUNTIME_DIR")) m_old_runtime = old;
+    ::setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+    Objects::SetUp();
+    ASSERT_TRUE(m_host.start());
+  }
+  void TearDown() override {
+    EXPECT_EQ(m_host.stop(), std::optional<int>(0));
+    Objects::TearDown();
+    if (m_old_runtime)
+      ::setenv("XDG_RUNTIME_DIR", m_old_runtime->c_str(), 1);
+    else
+      ::unsetenv("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(m_runtime, ignored);
+  }
+  // A folder holding one file; its handle, and that of the file.
+  std::pair<HOBJECT, HOBJECT> Folder(const std::string& name) {
+    std::filesystem::path dir = work_dir() / name;
+    std::filesystem::create_directories(dir);
+    os2_test::write_file(dir / "inside", "x");
+    return {WinQueryObject(Os2Name(dir).c_str()), WinQueryObject(Os2Name(dir / "inside").c_str())};
+  }
+
+  std::filesystem::path m_runtime;
+  std::optional<std::string> m_old_runtime;
+  wps_test::HostProcess m_host;
+};
+
+TEST_F(ObjectsInTheShell, OpenInListOrderAndAHandleNamingNothingStopsNoneAfterIt) {
+  auto [a, in_a] = Folder("A");
+  auto [b, in_b] = Folder("B");
+  auto [c, in_c] = Folder("C");
+  ASSERT_TRUE(a && b && c);
+  CONFIGBLOCK objects = {};
+  const HOBJECT handles[] = {b, 0x7fff0001, a, 0, c};
+  ASSERT_TRUE(StoreBlock(&objects, handles, sizeof(handles)));
+  EXPECT_TRUE(OpenObjects(&objects));
+  FreeBlock(&objects);
+  for (HOBJECT folder : {a, b, c}) EXPECT_EQ(os2::wps::client_count_views(folder), 1u) << folder;
+  // Each view makes the records of what it shows as it opens, so the
+  // records of the three files come in the order the folders opened.
+  ULONG record_b = os2::wps::client_query_record(in_b), record_a = os2::wps::client_query_record(in_a),
+        record_c = os2::wps::client_query_record(in_c);
+  ASSERT_TRUE(record_a && record_b && record_c);
+  EXPECT_LT(record_b, record_a);
+  EXPECT_LT(record_a, record_c);
+  EXPECT_EQ(*SuspendFlag, 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "close_failure.h"
 #include "engine_fixture.h"
+#include "gpi/font_table.h"
 
 namespace engine_test {
 namespace {
@@ -156,6 +157,43 @@ TEST_F(Startup, ClosingTheWindowEndsTheLoop) {
   bool quit = false;
   os2::pm::test::pump_until_idle(Hab, &quit);
   EXPECT_TRUE(quit);
+}
+
+// The fonts the client's windows show, at every depth: the buttons, the
+// notebook and the first page inherit the client's.
+static void CollectFonts(HWND parent, std::vector<std::string>& fonts) {
+  for (HWND child = WinQueryWindow(parent, QW_TOP); child; child = WinQueryWindow(child, QW_NEXT)) {
+    CHAR font[64] = {};
+    ULONG id = 0;
+    WinQueryPresParam(child, PP_FONTNAMESIZE, 0, &id, sizeof(font), font, 0);
+    fonts.push_back(font);
+    CollectFonts(child, fonts);
+  }
+}
+
+TEST_F(Startup, EveryWindowUsesWarpSansWhenTheFaceExistsElseHelv) {
+  struct Row {
+    const char* warpsans;  // the host font that serves the face; nullptr: none
+    const char* font;
+  };
+  const Row rows[] = {{nullptr, "8.Helv"}, {"DejaVu Sans", "9.WarpSans"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.font);
+    if (row.warpsans)
+      setenv("OS2_FONT_WARPSANS", row.warpsans, 1);
+    else
+      unsetenv("OS2_FONT_WARPSANS");
+    os2::gpi::reload_font_table();
+    Start();
+    EXPECT_STREQ(DialogFont, row.font);
+    std::vector<std::string> fonts;
+    CollectFonts(ClientWindow, fonts);
+    EXPECT_GT(fonts.size(), 10u);  // the buttons, the notebook, the first page and its controls
+    for (const std::string& font : fonts) EXPECT_EQ(font, row.font);
+    Stop();
+  }
+  unsetenv("OS2_FONT_WARPSANS");
+  os2::gpi::reload_font_table();
 }
 
 }  // namespace
