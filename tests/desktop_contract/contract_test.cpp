@@ -38,6 +38,11 @@ class Driver {
   virtual void click(int32_t x, int32_t y, Button button) = 0;
   virtual void key(KeySym sym, uint32_t character, uint32_t vk, uint32_t modifiers) = 0;
   virtual void user_close(WindowId id) = 0;
+  // The window manager gives the surface the keyboard.
+  virtual bool focus(WindowId id) = 0;
+  // The stack as the desktop reports it, once `done` holds or the wait
+  // ends (a window manager restacks in its own time).
+  virtual std::vector<WindowId> stack_when(const std::function<bool(const std::vector<WindowId>&)>& done) = 0;
 
   // Waits until the events taken so far satisfy `done`.
   bool wait_events(const std::function<bool(const std::vector<Event>&)>& done) {
@@ -84,6 +89,10 @@ class MemoryDriver : public Driver {
     m_desk.type_key(character, vk, modifiers);
   }
   void user_close(WindowId id) override { m_desk.user_close(id); }
+  bool focus(WindowId id) override { return m_desk.activate(id); }
+  std::vector<WindowId> stack_when(const std::function<bool(const std::vector<WindowId>&)>&) override {
+    return m_desk.stacking();
+  }
 
  private:
   MemoryDesktop m_desk;
@@ -136,6 +145,21 @@ class X11Driver : public Driver {
     XTestFakeKeyEvent(m_d, code, False, CurrentTime);
     for (auto it = held.rbegin(); it != held.rend(); ++it) XTestFakeKeyEvent(m_d, *it, False, CurrentTime);
     XSync(m_d, False);
+  }
+  bool focus(WindowId id) override {
+    return x11_test::wait_until(m_d, [&] {
+      ::Window focused = 0;
+      int revert = 0;
+      XGetInputFocus(m_d, &focused, &revert);
+      if (focused == id) return true;
+      XSetInputFocus(m_d, id, RevertToParent, CurrentTime);
+      return false;
+    });
+  }
+  std::vector<WindowId> stack_when(const std::function<bool(const std::vector<WindowId>&)>& done) override {
+    std::vector<WindowId> stack;
+    x11_test::wait_until(m_d, [&] { return done(stack = m_desk->stacking()); });
+    return stack;
   }
   // The window manager's close button: WM_DELETE_WINDOW.
   void user_close(WindowId id) override {
@@ -218,8 +242,10 @@ class DesktopContract : public x11_test::X11Test, public ::testing::WithParamInt
     SurfaceInfo info;
     info.title = title;
     info.frame = frame;
-    info.visible = true;
+    // Made hidden and then shown, as the layer shows its frames.
     WindowId id = desk().create_surface(info);
+    info.visible = true;
+    desk().update_surface(id, info);
     EXPECT_EQ(user().shown_frame(id, frame), frame);
     return id;
   }
@@ -273,15 +299,20 @@ TEST_P(DesktopContract, MinimizedSurfaceIsIconicAndRestoresToItsFrame) {
 TEST_P(DesktopContract, RestackAndActivateOrderTheStack) {
   WindowId a = shown_surface(kFrame, "A");
   WindowId b = shown_surface({500, 300, 200, 150}, "B");
+  auto below = [](WindowId lower, WindowId upper) {
+    return [=](const std::vector<WindowId>& s) {
+      auto l = std::find(s.begin(), s.end(), lower), u = std::find(s.begin(), s.end(), upper);
+      return l != s.end() && u != s.end() && l < u;
+    };
+  };
   ASSERT_TRUE(desk().restack(b, StackPlace::kBottom, 0));
-  auto stack = desk().stacking();
-  EXPECT_LT(std::find(stack.begin(), stack.end(), b), std::find(stack.begin(), stack.end(), a));
+  EXPECT_TRUE(below(b, a)(user().stack_when(below(b, a))));
   ASSERT_TRUE(desk().restack(a, StackPlace::kBehind, b));
-  stack = desk().stacking();
-  EXPECT_LT(std::find(stack.begin(), stack.end(), a), std::find(stack.begin(), stack.end(), b));
+  EXPECT_TRUE(below(a, b)(user().stack_when(below(a, b))));
   ASSERT_TRUE(desk().activate(b));
   EXPECT_EQ(desk().active_window(), b);
-  EXPECT_EQ(desk().stacking().back(), b);
+  auto on_top = [&](const std::vector<WindowId>& s) { return !s.empty() && s.back() == b; };
+  EXPECT_TRUE(on_top(user().stack_when(on_top)));
   EXPECT_FALSE(desk().restack(a, StackPlace::kBehind, a));
   EXPECT_FALSE(desk().activate(0xdead));
 }
@@ -320,8 +351,7 @@ struct KeyCase {
 
 TEST_P(DesktopContract, KeysReachTheLayerAsCharactersAndVirtualKeys) {
   WindowId id = shown_surface(kFrame);
-  ASSERT_TRUE(desk().activate(id));
-  user().click(kFrame.x + 5, kFrame.y + 5, kButton1);  // the window manager focuses it
+  ASSERT_TRUE(user().focus(id));
   const KeyCase cases[] = {
       {"letter", XK_a, 'a', 0, 0},
       {"shifted letter", XK_a, 'A', 0, kShift},
@@ -364,8 +394,8 @@ TEST_P(DesktopContract, UserCloseArrivesAsCloseRequested) {
 TEST_P(DesktopContract, DestroyedSurfaceLeavesTheStack) {
   WindowId id = shown_surface(kFrame);
   desk().destroy_surface(id);
-  auto stack = desk().stacking();
-  EXPECT_EQ(std::find(stack.begin(), stack.end(), id), stack.end());
+  auto gone = [&](const std::vector<WindowId>& s) { return std::find(s.begin(), s.end(), id) == s.end(); };
+  EXPECT_TRUE(gone(user().stack_when(gone)));
   desk().update_surface(id, SurfaceInfo{"gone", kFrame, true});  // ignored
   EXPECT_FALSE(desk().activate(id));
 }

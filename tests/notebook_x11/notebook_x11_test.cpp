@@ -172,10 +172,25 @@ TEST_F(NotebookOnX11, ClicksAndKeysTickACheckBoxTypeIntoTheEntryAndTurnAPage) {
 
   USHORT before = SHORT1FROMMR(WinSendMsg(check, BM_QUERYCHECK, 0, 0));
   Click(check);
-  EXPECT_TRUE(PumpUntil([&] { return SHORT1FROMMR(WinSendMsg(check, BM_QUERYCHECK, 0, 0)) != before; }));
+  auto [cx, cy] = Middle(check);
+  POINTL pm{cx, ScreenHeight() - 1 - cy};
+  EXPECT_TRUE(PumpUntil([&] { return SHORT1FROMMR(WinSendMsg(check, BM_QUERYCHECK, 0, 0)) != before; }))
+      << "check " << check << " at " << pm.x << "," << pm.y << " hit " << WinWindowFromPoint(HWND_DESKTOP, &pm, TRUE)
+      << " pointer " << os2::desktop::desktop().pointer().x << "," << os2::desktop::desktop().pointer().y
+      << " enabled " << WinIsWindowEnabled(check);
 
   Click(entry);
   ASSERT_TRUE(PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP) == entry; }));
+  // The keyboard goes to the window that has the X input focus; give it
+  // as a window manager does on a click.
+  ASSERT_TRUE(x11_test::wait_until(display(), [&] {
+    ::Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display(), &focused, &revert);
+    if (focused == m_surface) return true;
+    XSetInputFocus(display(), m_surface, RevertToParent, CurrentTime);
+    return false;
+  }));
   for (KeySym sym : {XK_n, XK_e, XK_w, XK_s}) Key(sym);
   EXPECT_TRUE(PumpUntil([&] { return Text(entry) == "news"; })) << Text(entry);
 

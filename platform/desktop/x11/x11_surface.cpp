@@ -172,12 +172,12 @@ void X11Desktop::apply_frame(Surface& s, const Rect& frame) {
   if (at.cx <= 0 || at.cy <= 0) return;
   s.moves_asked.push_back(frame);
   if (s.moves_asked.size() > 16) s.moves_asked.erase(s.moves_asked.begin());
+  // The hints first: a window manager that is still taking the window on
+  // places it where they say.
+  SurfaceInfo hinted = s.info;
+  hinted.frame = frame;
+  set_size_hints(s.window, hinted);
   XMoveResizeWindow(m_x->display(), s.window, at.x, at.y, at.cx, at.cy);
-  if (!s.info.sizeable || !s.mapped) {
-    SurfaceInfo hinted = s.info;
-    hinted.frame = frame;
-    set_size_hints(s.window, hinted);
-  }
 }
 
 // Shows, hides, minimizes or restores the window as the layer's state
