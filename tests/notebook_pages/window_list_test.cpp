@@ -135,6 +135,24 @@ TEST_F(WindowList, ASelectionInAFloatListIsAppliedAtOnce) {
   EXPECT_EQ(At(200).titles[EditTriggerState].data, nullptr);
 }
 
+TEST_F(WindowList, ASubstringAddedToAFloatListWaitsForTheNextSelection) {
+  AddProgram("Clock");
+  AddProgram("Monitor");
+  StartPages();
+  HWND page = WindowListPage();
+  Click(Item(page, ID_POS_FLOAT_BOTTOM));
+  TypeText(Item(page, ID_SUBSTRING_ENTRY), "Clo");
+  Click(Item(page, ID_SUBSTRING_ADD));
+  EXPECT_EQ(Strings(FloatList(FloatBottomId)->substrings), std::vector<std::string>{"Clo"});
+  EXPECT_EQ(FloatBottomWindows[1], NULLHANDLE);  // stored, not applied
+  // Selecting a title applies the whole list, the substring with it, in
+  // switch-list order.
+  ClickItem(SwitchBox(), IndexOf("Monitor"));
+  EXPECT_EQ(FloatBottomWindows[1], HwndOf("Clock"));
+  EXPECT_EQ(FloatBottomWindows[2], HwndOf("Monitor"));
+  EXPECT_EQ(FloatBottomWindows[3], NULLHANDLE);
+}
+
 TEST_F(WindowList, AnOptionBoxChangesOnlyItsBitAndDoesNotRefresh) {
   StartPages();
   HWND page = WindowListPage();
