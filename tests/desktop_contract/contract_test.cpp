@@ -105,9 +105,12 @@ class X11Driver : public Driver {
 
   Rect shown_frame(WindowId id, const Rect& expected) override {
     Rect shown;
+    // Shown means placed there and mapped by the window manager, which
+    // takes its time on a loaded machine.
     x11_test::wait_until(m_d, [&] {
       shown = read_frame(id);
-      return shown == expected;
+      XWindowAttributes a{};
+      return shown == expected && XGetWindowAttributes(m_d, id, &a) && a.map_state == IsViewable;
     });
     return shown;
   }
