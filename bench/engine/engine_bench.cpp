@@ -121,8 +121,8 @@ void BM_CornerFiring(benchmark::State& state) {
 }
 BENCHMARK(BM_CornerFiring)->Unit(benchmark::kMicrosecond);
 
-// Arg: the number of other programs on the desktop, which the layer walks
-// to find the window under the pointer.
+// Arg: the number of other programs on the desktop; finding the window
+// under the pointer should not grow with it.
 void BM_PointerEventToCornerEvent(benchmark::State& state) {
   Scratch scratch;
   Running running((int)state.range(0));
@@ -133,7 +133,7 @@ void BM_PointerEventToCornerEvent(benchmark::State& state) {
     os2::pm::test::pump_until_idle(Hab);
   }
 }
-BENCHMARK(BM_PointerEventToCornerEvent)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerEventToCornerEvent)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The matching walk alone, without the layer's calls: 1000 titles against
 // 64 titles and 64 substrings.

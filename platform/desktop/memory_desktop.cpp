@@ -250,8 +250,9 @@ void MemoryDesktop::set_wake_handler(std::function<void()> handler) {
 void MemoryDesktop::reset() {
   {
     std::lock_guard lock(m_mutex);
-    // Pending events go, but the layer still lists the programs: their
-    // removals are the events left.
+    // Pending input goes, but the layer may still list programs: changes
+    // to programs stay, and the removals of those taken away follow.
+    std::erase_if(m_events, [](const Event& e) { return !std::holds_alternative<ProgramChanged>(e); });
     std::vector<Event> removals(m_program_order.size());
     for (size_t i = 0; i < m_program_order.size(); ++i) {
       WindowId id = m_program_order[i];
@@ -260,7 +261,7 @@ void MemoryDesktop::reset() {
       if (m_active == id) m_active = 0;
       removals[i] = ProgramChanged{Change::kRemoved, id};
     }
-    m_events = std::move(removals);
+    m_events.insert(m_events.end(), removals.begin(), removals.end());
     m_program_order.clear();
     m_screen = {1024, 768};
     m_hit.stale = true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <variant>
 
 namespace {
@@ -82,6 +83,84 @@ TEST_F(MemoryDesktopTest, ManualClockMovesOnlyWhenAdvanced) {
   EXPECT_EQ(wakes, 2) << "switching and advancing both wake waiting queues";
   d.use_real_clock();
   EXPECT_FALSE(d.manual_clock());
+}
+
+// Every change to another program's window is an event for the layer, and
+// wakes it; a reset tells of the programs it takes away.
+TEST_F(MemoryDesktopTest, ProgramChangesBecomeEvents) {
+  using Change = ProgramChanged::Kind;
+  WindowId a = d.add_program("A", {0, 0, 10, 10});
+  WindowId b = d.add_program("B", {0, 0, 10, 10}, true, WindowState::kMinimized);
+  int wakes = 0;
+  d.set_wake_handler([&] { ++wakes; });
+  d.take_events();
+  struct Step {
+    std::function<void()> act;
+    Change kind;
+    WindowId id;
+  };
+  std::vector<Step> steps = {
+      {[&] { d.set_program_title(a, "A2"); }, Change::kRetitled, a},
+      {[&] { d.move_foreign(a, {5, 5, 10, 10}); }, Change::kChanged, a},
+      {[&] { d.set_foreign_visible(a, false); }, Change::kChanged, a},
+      {[&] { d.set_foreign_state(a, WindowState::kMaximized); }, Change::kChanged, a},
+      {[&] { d.activate(b); }, Change::kChanged, b},  // restored from minimized
+      {[&] { d.remove_program(a); }, Change::kRemoved, a},
+      {[&] { b = d.add_program("C", {0, 0, 1, 1}); }, Change::kAdded, 0},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i].act();
+    auto events = d.take_events();
+    ASSERT_EQ(events.size(), 1u) << "step " << i;
+    auto change = std::get<ProgramChanged>(events[0]);
+    EXPECT_EQ(change.kind, steps[i].kind) << "step " << i;
+    EXPECT_EQ(change.id, steps[i].id ? steps[i].id : b) << "step " << i;
+  }
+  EXPECT_EQ(wakes, static_cast<int>(steps.size()));
+  EXPECT_TRUE(d.activate(b)) << "activating a shown program changes nothing of it";
+  EXPECT_TRUE(d.take_events().empty());
+
+  d.set_program_title(b, "C2");
+  d.move_pointer(1, 1);
+  d.reset();
+  d.reset();
+  auto events = d.take_events();
+  ASSERT_EQ(events.size(), 3u) << "the pointer move is dropped, the program events kept";
+  EXPECT_EQ(std::get<ProgramChanged>(events[0]).kind, Change::kRetitled);
+  EXPECT_EQ(std::get<ProgramChanged>(events[1]).kind, Change::kRemoved);
+  EXPECT_EQ(std::get<ProgramChanged>(events[2]).kind, Change::kRemoved);
+}
+
+// The topmost shown, unminimized foreign frame at a point, whatever
+// changed since the last question.
+TEST_F(MemoryDesktopTest, ForeignWindowAtFollowsFramesStackAndState) {
+  WindowId low = d.add_program("low", {0, 0, 200, 200});
+  WindowId s = d.create_surface({"ours", {0, 0, 500, 500}, true});
+  WindowId high = d.add_program("high", {100, 100, 200, 200});
+  WindowId wide = d.add_program("wide", {-50, 700, 2000, 400});  // past the screen's edges
+  EXPECT_EQ(d.foreign_window_at(50, 50), low) << "our surface above it does not count";
+  EXPECT_EQ(d.foreign_window_at(150, 150), high);
+  EXPECT_EQ(d.foreign_window_at(350, 350), 0u);
+  EXPECT_EQ(d.foreign_window_at(0, 767), wide);
+  EXPECT_EQ(d.foreign_window_at(1500, 800), wide) << "a point off the screen";
+  EXPECT_EQ(d.foreign_window_at(-51, 800), 0u);
+
+  d.restack(low, StackPlace::kTop, 0);
+  EXPECT_EQ(d.foreign_window_at(150, 150), low);
+  d.user_activate(high);
+  EXPECT_EQ(d.foreign_window_at(150, 150), high);
+  d.set_foreign_state(high, WindowState::kMinimized);
+  EXPECT_EQ(d.foreign_window_at(150, 150), low);
+  d.set_foreign_visible(low, false);
+  EXPECT_EQ(d.foreign_window_at(150, 150), 0u);
+  d.move_foreign(high, {300, 300, 10, 10});
+  d.activate(high);
+  EXPECT_EQ(d.foreign_window_at(305, 305), high);
+  d.remove_program(high);
+  EXPECT_EQ(d.foreign_window_at(305, 305), 0u);
+  d.set_screen_size(2048, 1536);
+  EXPECT_EQ(d.foreign_window_at(1500, 800), wide) << "the grid grows with the screen";
+  d.destroy_surface(s);
 }
 
 TEST_F(MemoryDesktopTest, SurfaceUpdatesAreLoggedAndPaintsKept) {

@@ -203,5 +203,28 @@ TEST_F(PlacementTest, MappingPointsAndFindingWindowsAtPoints) {
   EXPECT_EQ(WinWindowFromPoint(HWND_DESKTOP, &on_shell, TRUE), hwnd_of(shell));
 }
 
+// The window at a point is the topmost there, ours or another program's,
+// as the stack and the programs' frames and states change.
+TEST_F(PlacementTest, TheWindowAtAPointFollowsTheStack) {
+  auto at = [](LONG x, LONG y) {
+    POINTL p{x, y};
+    return WinWindowFromPoint(HWND_DESKTOP, &p, FALSE);
+  };
+  EXPECT_EQ(at(150, 150), frame) << "ours above the editor";
+  EXPECT_EQ(at(1000, 700), HWND{0}) << "nothing there";
+  desk().user_activate(editor);
+  pump(hab);
+  EXPECT_EQ(at(150, 150), hwnd_of(editor)) << "the editor raised over ours";
+  EXPECT_EQ(at(40, 40), frame) << "ours where only ours is";
+  EXPECT_EQ(at(450, 60), hwnd_of(shell)) << "a program where none of ours is";
+  desk().set_foreign_state(editor, WindowState::kMinimized);
+  EXPECT_EQ(at(150, 150), frame) << "a minimized program is passed over";
+  desk().move_foreign(shell, {600, 500, 100, 100});
+  EXPECT_EQ(at(450, 60), HWND{0}) << "the shell moved away";
+  EXPECT_EQ(at(650, 550), hwnd_of(shell));
+  WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_HIDE);
+  EXPECT_EQ(at(40, 40), HWND{0}) << "ours hidden";
+}
+
 }  // namespace
 }  // namespace pmtest

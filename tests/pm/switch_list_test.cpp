@@ -1,5 +1,9 @@
 // The switch list in the SWBLOCK layout, and switching to programs.
 #include <cstring>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "pm_fixture.h"
 
@@ -65,6 +69,91 @@ TEST_F(SwitchListTest, TitlesFollowTheWindowAndTheProgram) {
   EXPECT_EQ(WinQuerySwitchList(hab, nullptr, 0), 1u);
   EXPECT_NE(WinQuerySwitchEntry(block->aswentry[0].hswitch, &block->aswentry[0].swctl), 0u)
       << "the entry of a program that went away";
+}
+
+// What a query gives: each entry's handle, title and visibility.
+struct Listed {
+  HSWITCH hswitch;
+  std::string title;
+  bool visible;
+  bool operator==(const Listed&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Listed& l) {
+  return os << "{" << l.hswitch << ", " << l.title << ", " << l.visible << "}";
+}
+
+std::vector<Listed> query(HAB hab) {
+  ULONG n = WinQuerySwitchList(hab, nullptr, 0);
+  std::vector<BYTE> buf(4 + n * sizeof(SWENTRY));
+  ULONG got = WinQuerySwitchList(hab, reinterpret_cast<PSWBLOCK>(buf.data()), static_cast<ULONG>(buf.size()));
+  auto* block = reinterpret_cast<PSWBLOCK>(buf.data());
+  std::vector<Listed> out;
+  for (ULONG i = 0; i < got; ++i) {
+    const SWCNTRL& ctl = block->aswentry[i].swctl;
+    out.push_back({block->aswentry[i].hswitch, ctl.szSwtitle, ctl.uchVisibility == SWL_VISIBLE});
+  }
+  return out;
+}
+
+// Programs that come, go, change and restack show in the very next query,
+// whether or not a queue pumped the desktop's events in between, and each
+// keeps its handle while it lives.
+TEST_F(SwitchListTest, ChangesShowInTheNextQueryWithStableHandles) {
+  auto first = query(hab);
+  ASSERT_EQ(first.size(), 2u);
+  const HSWITCH h_editor = first[0].hswitch, h_frame = first[1].hswitch;
+
+  auto mail = desk().add_program("Mail", {0, 0, 100, 100});
+  auto term = desk().add_program("Terminal", {0, 0, 100, 100});
+  auto second = query(hab);
+  ASSERT_EQ(second.size(), 4u);
+  const HSWITCH h_mail = second[1].hswitch, h_term = second[2].hswitch;
+  EXPECT_EQ(second, (std::vector<Listed>{{h_editor, "Editor - notes.txt", true},
+                                         {h_mail, "Mail", true},
+                                         {h_term, "Terminal", true},
+                                         {h_frame, "Quenvale", false}}));
+  EXPECT_NE(h_mail, h_term);
+
+  for (bool pumped : {false, true}) {
+    SCOPED_TRACE(pumped ? "pumped" : "not pumped");
+    desk().set_program_title(mail, pumped ? "Mail - inbox" : "Mail - sent");
+    desk().set_foreign_visible(term, pumped);
+    desk().user_activate(editor);
+    desk().restack(term, os2::desktop::StackPlace::kBottom, 0);
+    if (pumped) os2::pm::test::pump_until_idle(hab);
+    EXPECT_EQ(query(hab), (std::vector<Listed>{{h_editor, "Editor - notes.txt", true},
+                                               {h_mail, pumped ? "Mail - inbox" : "Mail - sent", true},
+                                               {h_term, "Terminal", pumped},
+                                               {h_frame, "Quenvale", false}}));
+  }
+
+  desk().remove_program(editor);
+  auto news = desk().add_program("News", {0, 0, 100, 100});
+  auto last = query(hab);
+  ASSERT_EQ(last.size(), 4u);
+  EXPECT_EQ(last[0], (Listed{h_mail, "Mail - inbox", true}));
+  EXPECT_EQ(last[1], (Listed{h_term, "Terminal", true}));
+  EXPECT_EQ(last[2].title, "News");
+  EXPECT_NE(last[2].hswitch, h_editor) << "a gone program's handle is not handed out again";
+  EXPECT_EQ(last[3].hswitch, h_frame);
+  SWCNTRL ctl;
+  EXPECT_EQ(WinQuerySwitchEntry(h_editor, &ctl), ULONG{PMERR_INVALID_HSWITCH});
+  ASSERT_EQ(WinQuerySwitchEntry(last[2].hswitch, &ctl), 0u);
+  EXPECT_EQ(ctl.idProcess, desk().foreign_program(news)->pid);
+}
+
+// A query on one thread sees a program another thread's desktop change
+// brought, while the test thread's queue never pumps.
+TEST_F(SwitchListTest, AQueryOnAnotherThreadSeesEveryEarlierChange) {
+  std::vector<Listed> seen;
+  std::thread other([&] {
+    desk().add_program("Calculator", {0, 0, 10, 10});
+    seen = query(0);
+  });
+  other.join();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1].title, "Calculator");
+  EXPECT_EQ(query(hab), seen);
 }
 
 TEST_F(SwitchListTest, SwitchingRestoresRaisesAndActivates) {
