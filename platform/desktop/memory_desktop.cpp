@@ -6,6 +6,12 @@
 #include <chrono>
 #include <cstdlib>
 
+// GCC 12 at -O3 warns falsely that a moved FilesDropped inside an Event may
+// be uninitialized when the event vector grows.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace os2::desktop {
 
 namespace {
@@ -455,7 +461,7 @@ void MemoryDesktop::push_event(Event event) {
 }
 
 void MemoryDesktop::program_changed_locked(ProgramChanged::Kind kind, WindowId id) {
-  m_events.push_back(ProgramChanged{kind, id});
+  m_events.emplace_back(std::in_place_type<ProgramChanged>, ProgramChanged{kind, id});
   m_hit.stale = true;
 }
 
