@@ -11,7 +11,7 @@
 // can see; say so, since the program would otherwise seem to hang.
 static void TellWhereItRuns(void) {
   if (os2::desktop::memory_desktop() == nullptr) return;
-  printf("Quenvale is running on the memory desktop (no X11 backend yet); close with Ctrl+C.\n");
+  printf("Quenvale is running on the memory desktop (no X display is reachable); close with Ctrl+C.\n");
   fflush(stdout);
 }
 
