@@ -217,7 +217,7 @@ ULONG APIENTRY WinQuerySwitchList(HAB, PSWBLOCK pswblk, ULONG usDataLength) {
     // Write only whole entries that fit the given length.
     ULONG room = static_cast<ULONG>((usDataLength - sizeof(ULONG)) / sizeof(SWENTRY));
     ULONG written = std::min(room, static_cast<ULONG>(entries.size()));
-    std::memcpy(pswblk->aswentry, entries.data(), written * sizeof(SWENTRY));
+    if (written > 0) std::memcpy(pswblk->aswentry, entries.data(), written * sizeof(SWENTRY));
     std::memcpy(pswblk, &written, sizeof written);
     return written;
   });
