@@ -1,6 +1,8 @@
 // See x11_server.h.
 #include "x11_server.h"
 
+#include "wm_ready.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -174,8 +176,10 @@ bool X11Server::start_wm(std::string* error) {
   }
   XSelectInput(d, DefaultRootWindow(d), PropertyChangeMask);
   m_wm = spawn({"openbox", "--sm-disable"}, environment_with_display(m_name), -1);
+  // Announced is not yet ready: openbox drops map requests that come in
+  // before its start is over, so a probe window must be framed first.
   bool ready = m_wm > 0 && wait_until(d, [&] { return wm_announced(d) || exited(m_wm); }, kStartTimeout) &&
-               wm_announced(d);
+               wm_announced(d) && wait_for_window_manager(d);
   XCloseDisplay(d);
   if (!ready && error) *error = "openbox did not start on " + m_name;
   return ready;
