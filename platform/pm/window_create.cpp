@@ -45,6 +45,10 @@ WindowPtr build_window(const NewWindow& n, const QueuePtr& queue) {
   w->words.assign(n.cls->window_data, 0);
   std::lock_guard guard(wm().lock());
   wm().add(w);
+  // A frame is known by its class before WM_CREATE marks it, and its
+  // surface must be made as a managed window, not as a pop-up: the X
+  // window's override-redirect attribute is fixed at creation.
+  w->is_frame = n.cls->name == class_key(WC_FRAME);
   if (w->top_level()) {
     w->desktop_id = os2::desktop::desktop().create_surface(surface_info(*w));
     wm().bind_desktop_id(w->desktop_id, w->hwnd);
