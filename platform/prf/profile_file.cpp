@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "core/fd_io.h"
 #include "os2/prf.h"
 #include "prf/profile_format.h"
 
@@ -95,16 +96,7 @@ DosResult<LoadedProfile> load_from(int fd) {
   return LoadedProfile{std::move(*data), stamp_from(st)};
 }
 
-bool write_all(int fd, const Bytes& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<size_t>(put);
-  }
-  return true;
-}
+bool write_all(int fd, const Bytes& bytes) { return os2::write_all(fd, bytes.data(), bytes.size()); }
 
 // A temporary file beside `path` holding `bytes`, flushed to disk, named
 // "<path>.<pid>.<n>.tmp". Its writer holds a lock on it from just after

@@ -8,6 +8,8 @@
 // nothing is ever appended after a torn record.
 #include "wps/handle_store.h"
 
+#include "core/fd_io.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -66,16 +68,7 @@ std::vector<std::pair<HOBJECT, std::string>> parse_journal(const std::string& te
   return records;
 }
 
-bool write_all(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
+bool write_all(int fd, const std::string& data) { return os2::write_all(fd, data.data(), data.size()); }
 
 std::string read_all(int fd) {
   std::string text;
