@@ -6,12 +6,15 @@
 
 namespace {
 
+BOOL get_block(PVOID block) { return DosGetSharedMem(block, PAG_WRITE) == NO_ERROR; }
+
 void dispatch(ULONG code, ULONG value, PVOID data) {
-  switch (code) {
-    case AGREQ_SWITCHTO: ServeSwitchRequest(data); break;
-    case AGREQ_GETHANDLE: ServeHandleRequest(value, data); break;
-    case AGREQ_GETNAME: ServeNameRequest(value, data); break;
-    default: break;  // 0 and 4 and above: read and dropped
+  AGENTREQUEST request = CheckAgentRequest(code, value, data, get_block);
+  switch (request.kind) {
+    case AGENT_REQUEST_SWITCH: ServeSwitchRequest(&request); break;
+    case AGENT_REQUEST_HANDLE: ServeHandleRequest(&request); break;
+    case AGENT_REQUEST_NAME: ServeNameRequest(&request); break;
+    case AGENT_REQUEST_DROP: break;  // 0 and 4 and above: read and dropped
   }
 }
 

@@ -2,7 +2,7 @@
 // resource scripts of the program and the tests (with their includes
 // spliced in, as the fuzzed compiler reads one file), the images and help
 // libraries compiled from them, and typical profiles, setup strings, host
-// requests and drop lists.
+// and agent requests and drop lists.
 //
 //   fuzz_seeds SOURCE_DIR OUTPUT_DIR
 #include <cstdio>
@@ -169,6 +169,32 @@ void host_request_seeds() {
   }
 }
 
+// An element of the agent's main queue: request code, length field, the
+// data address's offset in the shared page (0x7FFF: null), the page.
+void agent_request_seed(const std::string& name, uint32_t code, uint32_t length, int16_t offset,
+                        const std::vector<uint8_t>& page) {
+  std::vector<uint8_t> bytes(10);
+  std::memcpy(bytes.data(), &code, 4);
+  std::memcpy(bytes.data() + 4, &length, 4);
+  std::memcpy(bytes.data() + 8, &offset, 2);
+  bytes.insert(bytes.end(), page.begin(), page.end());
+  write_seed("agent_request", name, bytes.data(), bytes.size());
+}
+
+void agent_request_seeds() {
+  const uint32_t hobject = 0x30004;
+  std::vector<uint8_t> switch_block(12, 0);
+  const uint32_t words[] = {hobject, 0, 5};  // default view, five seconds
+  std::memcpy(switch_block.data(), words, sizeof words);
+  agent_request_seed("switch", 1, 12, 0, switch_block);
+  agent_request_seed("switch-page-end", 1, 12, 4096 - 12, std::vector<uint8_t>(4096, 0));
+  agent_request_seed("handle", 2, 0x1234, 0x7FFF, {});
+  agent_request_seed("handle-marker", 2, 0x1234, 8, {});
+  agent_request_seed("name-real", 3, hobject, 0, {1, 1});
+  agent_request_seed("name-title", 3, hobject, 0, {0, 0});
+  agent_request_seed("dropped", 4, 0, 0, {});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,5 +208,6 @@ int main(int argc, char** argv) {
   profile_seeds();
   text_seeds();
   host_request_seeds();
+  agent_request_seeds();
   return 0;
 }
