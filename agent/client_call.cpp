@@ -1,30 +1,30 @@
 // The client side's shared steps; see client_call.h.
 //
-// The bounded wait: the calling thread blocks in DosReadQueue (DCWW_WAIT)
-// on its reply queue, and a watcher thread ends the wait when the agent's
-// process ends or the call's bound passes, by writing a wake element of
-// its own into that queue (a request code no reply carries). The bound is
-// counted on the layer's clock (WinGetCurrentTime), so that it follows a
-// clock that tests drive by hand.
+// The main queue: one connection per process, opened by the first call and
+// kept, so that a call costs no connect. A forked child makes its own.
+//
+// The bounded wait: the calling thread reads its reply queue without
+// blocking and, while it is empty, waits in poll() on the queue's wait
+// descriptor together with a descriptor that becomes readable when the
+// agent's process ends. poll() wakes at least every kClockLookMs to look at
+// the layer's clock (WinGetCurrentTime), which counts the bound, so that
+// the bound follows a clock that tests drive by hand.
 #include "client_call.h"
 
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
-#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <thread>
+#include <mutex>
+
+#include "agent_protocol.h"
 
 namespace {
 
-// The watcher's element; the agent's replies carry request code 0.
-constexpr ULONG kWakeCode = 0x57414b45;
-// How often the watcher looks at the clock: time driven by hand moves
-// without waking anyone.
 constexpr int kClockLookMs = 250;
 
 // A zombie counts as gone: it will never answer.
@@ -46,7 +46,7 @@ bool process_alive(PID pid) {
 }
 
 // A descriptor that becomes readable when the process ends; -1 where the
-// kernel offers none (the watcher then asks after the process itself).
+// kernel offers none (the wait then asks after the process itself).
 int process_end_fd(PID pid) {
 #ifdef SYS_pidfd_open
   return static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
@@ -56,54 +56,98 @@ int process_end_fd(PID pid) {
 #endif
 }
 
-class ReplyWatcher {
+// The process's connection to the agent's main queue. Threads share it:
+// each write is one element, whole.
+class AgentConnection {
  public:
-  ReplyWatcher(const AGENTCALL* call, ULONG limit_seconds)
-      : m_call(call), m_limit_ms(uint64_t{limit_seconds} * 1000), m_process(process_end_fd(call->pidAgent)) {
-    m_stop = ::eventfd(0, EFD_CLOEXEC);
-    if (m_stop < 0) return;
-    try {
-      m_thread = std::thread([this] { watch(); });
-    } catch (...) {
-      // No watcher, no bounded wait: the caller gives up at once.
-    }
+  // The open connection, opening one when there is none.
+  bool take(HQUEUE* queue, PID* agent) {
+    std::lock_guard lock(m_mutex);
+    forget_if_inherited();
+    if (!m_queue && DosOpenQueue(&m_agent, &m_queue, AGENT_MAIN_QUEUE) != NO_ERROR) m_queue = 0;
+    *queue = m_queue;
+    *agent = m_agent;
+    return m_queue != 0;
   }
-  ~ReplyWatcher() {
-    if (m_thread.joinable()) {
-      uint64_t one = 1;
-      while (::write(m_stop, &one, sizeof one) < 0 && errno == EINTR) {
-      }
-      m_thread.join();
-    }
-    if (m_stop >= 0) ::close(m_stop);
-    if (m_process >= 0) ::close(m_process);
-  }
-  ReplyWatcher(const ReplyWatcher&) = delete;
-  ReplyWatcher& operator=(const ReplyWatcher&) = delete;
 
-  bool watching() const { return m_thread.joinable(); }
+  // A fresh connection in place of `stale`, unless another thread made one
+  // since `stale` was taken.
+  bool renew(HQUEUE stale, HQUEUE* queue, PID* agent) {
+    {
+      std::lock_guard lock(m_mutex);
+      forget_if_inherited();
+      if (m_queue && m_queue == stale) {
+        DosCloseQueue(m_queue);
+        m_queue = 0;
+      }
+    }
+    return take(queue, agent);
+  }
 
  private:
-  bool time_is_up() const { return ULONG(WinGetCurrentTime(0) - m_call->msStart) >= m_limit_ms; }
-
-  void watch() {
-    for (;;) {
-      pollfd fds[2] = {{m_stop, POLLIN, 0}, {m_process, POLLIN, 0}};
-      int ready = ::poll(fds, m_process >= 0 ? 2 : 1, kClockLookMs);
-      if (ready < 0 && errno != EINTR) break;
-      if (ready > 0 && fds[0].revents) return;  // the reader has its reply
-      if (ready > 0 && fds[1].revents) break;   // the agent's process ended
-      if (time_is_up() || (m_process < 0 && !process_alive(m_call->pidAgent))) break;
-    }
-    DosWriteQueue(m_call->hqReply, kWakeCode, 0, NULL, 0);
+  void forget_if_inherited() {
+    if (m_process == ::getpid()) return;
+    if (m_queue) DosCloseQueue(m_queue);  // the child's copy only
+    m_queue = 0;
+    m_process = ::getpid();
   }
 
-  const AGENTCALL* m_call;
-  uint64_t m_limit_ms;
-  int m_process;    // readable once the agent's process ends; -1 without
-  int m_stop = -1;  // eventfd, readable once the reader no longer waits
-  std::thread m_thread;
+  std::mutex m_mutex;
+  HQUEUE m_queue = 0;
+  PID m_agent = 0;
+  pid_t m_process = 0;
 };
+
+AgentConnection& connection() {
+  static auto* shared = new AgentConnection;  // never destroyed: calls may run while the process exits
+  return *shared;
+}
+
+BOOL give_and_write(const AGENTCALL* call, ULONG code, ULONG value, PVOID data) {
+  if (call->pBlock && DosGiveSharedMem(call->pBlock, call->pidAgent, PAG_WRITE) != NO_ERROR) return FALSE;
+  return DosWriteQueue(call->hqMain, code, value, data, 0) == NO_ERROR;
+}
+
+bool time_is_up(const AGENTCALL* call, uint64_t limit_ms) {
+  return ULONG(WinGetCurrentTime(0) - call->msStart) >= limit_ms;
+}
+
+// How long the next poll may last: until the bound passes, and never
+// longer than the look at the clock.
+int next_look_ms(const AGENTCALL* call, uint64_t limit_ms) {
+  uint64_t spent = ULONG(WinGetCurrentTime(0) - call->msStart);
+  uint64_t left = spent < limit_ms ? limit_ms - spent : 0;
+  return left < kClockLookMs ? static_cast<int>(left) : kClockLookMs;
+}
+
+// Closes a descriptor when the wait ends, however it ends.
+struct OwnedFd {
+  int fd;
+  ~OwnedFd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+enum class Look { found, empty, failed };
+
+// Reads what waits on the reply queue up to the reply that names pName;
+// replies to earlier requests are dropped on the way.
+Look look_for_reply(const AGENTCALL* call, PVOID name, AGENTREPLY* reply) {
+  for (;;) {
+    REQUESTDATA request = {};
+    ULONG length = 0;
+    PVOID data = NULL;
+    BYTE priority = 0;
+    APIRET rc = DosReadQueue(call->hqReply, &request, &length, &data, 0, DCWW_NOWAIT, &priority, 0);
+    if (rc == ERROR_QUE_EMPTY) return Look::empty;
+    if (rc != NO_ERROR) return Look::failed;
+    // A late reply to a request someone gave up on, posted before ours.
+    if (data != name) continue;
+    reply->ulValue = length;
+    reply->pData = data;
+    return Look::found;
+  }
+}
 
 }  // namespace
 
@@ -114,27 +158,35 @@ void BeginAgentCall(AGENTCALL* call) {
 
 void ReleaseAgentCall(AGENTCALL* call) {
   if (call->hqReply) DosCloseQueue(call->hqReply);
-  if (call->hqMain) DosCloseQueue(call->hqMain);
   if (call->pBlock) DosFreeMem(call->pBlock);
   call->hqReply = 0;
   call->hqMain = 0;
   call->pBlock = NULL;
 }
 
+BOOL ConnectAgent(AGENTCALL* call) { return connection().take(&call->hqMain, &call->pidAgent) ? TRUE : FALSE; }
+
+BOOL SendAgentRequest(AGENTCALL* call, ULONG ulCode, ULONG ulValue, PVOID pData) {
+  if (give_and_write(call, ulCode, ulValue, pData)) return TRUE;
+  // The agent this connection reached has gone (or never took the block):
+  // one more try with whoever serves the queue now.
+  if (!connection().renew(call->hqMain, &call->hqMain, &call->pidAgent)) return FALSE;
+  return give_and_write(call, ulCode, ulValue, pData);
+}
+
 BOOL AwaitAgentReply(const AGENTCALL* call, PVOID pName, ULONG ulLimitSeconds, AGENTREPLY* reply) {
-  ReplyWatcher watcher(call, ulLimitSeconds);
-  if (!watcher.watching()) return FALSE;
-  for (;;) {
-    REQUESTDATA request = {};
-    ULONG length = 0;
-    PVOID data = NULL;
-    BYTE priority = 0;
-    if (DosReadQueue(call->hqReply, &request, &length, &data, 0, DCWW_WAIT, &priority, 0) != NO_ERROR) return FALSE;
-    if (request.ulData == kWakeCode) return FALSE;  // the agent ended, or the bound passed
-    // A late reply to a request someone gave up on, posted before ours.
-    if (data != pName) continue;
-    reply->ulValue = length;
-    reply->pData = data;
-    return TRUE;
+  int queue_fd = os2_queue_wait_fd(call->hqReply);
+  if (queue_fd < 0) return FALSE;
+  OwnedFd agent_end{process_end_fd(call->pidAgent)};
+  uint64_t limit_ms = uint64_t{ulLimitSeconds} * 1000;
+  for (bool ended = false;;) {
+    Look look = look_for_reply(call, pName, reply);
+    if (look != Look::empty) return look == Look::found ? TRUE : FALSE;
+    // An agent that ended had one more look for a reply it posted on its way out.
+    if (ended || time_is_up(call, limit_ms)) return FALSE;
+    pollfd fds[2] = {{queue_fd, POLLIN, 0}, {agent_end.fd, POLLIN, 0}};
+    int ready = ::poll(fds, agent_end.fd >= 0 ? 2 : 1, next_look_ms(call, limit_ms));
+    if (ready < 0 && errno != EINTR) return FALSE;
+    ended = agent_end.fd >= 0 ? ready > 0 && fds[1].revents != 0 : !process_alive(call->pidAgent);
   }
 }

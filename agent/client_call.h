@@ -1,12 +1,13 @@
-// What one client function holds while it talks to the agent: the main
-// queue, its reply queue and its shared block, all released together on
-// every path; and the bounded wait for the agent's one reply.
+// What one client function holds while it talks to the agent: the agent's
+// main queue (the process's one connection, kept between calls), its reply
+// queue and its shared block, released together on every path; and the
+// bounded wait for the agent's one reply.
 #pragma once
 
 #include "os2.h"
 
 typedef struct _AGENTCALL {
-  HQUEUE hqMain;   // the agent's main queue, opened; 0 when not open
+  HQUEUE hqMain;   // the process's connection to the agent's main queue; 0 when none
   HQUEUE hqReply;  // the reply queue, created by this call; 0 when none
   PID pidAgent;    // the shell process, as DosOpenQueue reported it
   PVOID pBlock;    // this process's access to the request block, or NULL
@@ -22,14 +23,24 @@ typedef struct _AGENTREPLY {
 // Starts a call: nothing held yet, and its bound counting.
 void BeginAgentCall(AGENTCALL* call);
 
-// Closes both queues (deleting the reply queue) and frees the block.
+// Deletes the reply queue and frees the block. The main queue stays open
+// for the process's next call.
 void ReleaseAgentCall(AGENTCALL* call);
+
+// Takes the process's connection to the agent's main queue, opening it
+// when there is none; FALSE when no agent serves.
+BOOL ConnectAgent(AGENTCALL* call);
+
+// Gives the call's block (if any) to the agent and writes the request. An
+// agent that restarted since the connection was made has broken it: then
+// the call connects again, once, and gives and writes anew.
+BOOL SendAgentRequest(AGENTCALL* call, ULONG ulCode, ULONG ulValue, PVOID pData);
 
 // Reads the reply to call's request: the first whose data address is
 // pName (agent_protocol.h says how each reply names its request); replies
-// to earlier requests that arrive first are read and dropped. Waits on the
-// queue (DCWW_WAIT) and gives up, returning FALSE, when the agent's process
-// ends or ulLimitSeconds have passed since the call began.
+// to earlier requests that arrive first are read and dropped. Gives up,
+// returning FALSE, when the agent's process ends or ulLimitSeconds have
+// passed since the call began.
 BOOL AwaitAgentReply(const AGENTCALL* call, PVOID pName, ULONG ulLimitSeconds, AGENTREPLY* reply);
 
 // How long a handle or name request may wait: the agent may be busy with a

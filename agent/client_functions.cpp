@@ -1,8 +1,9 @@
 // VINTREL's client functions: HObjectFromID, QueryPathTitle and
-// SwitchToObject. They run in the caller's process and thread, keep nothing
-// between calls, and put one question each to the agent inside the shell
-// host over the protocol of agent_protocol.h. Every path closes what the
-// call opened or created and releases its access to its block.
+// SwitchToObject. They run in the caller's process and thread and put one
+// question each to the agent inside the shell host over the protocol of
+// agent_protocol.h. Only the connection to the agent's main queue is kept
+// between calls; every path deletes the reply queue the call created and
+// releases its access to its block.
 #include <string.h>
 #include <unistd.h>
 
@@ -17,18 +18,8 @@
 
 namespace {
 
-BOOL open_main_queue(AGENTCALL* call) {
-  return DosOpenQueue(&call->pidAgent, &call->hqMain, AGENT_MAIN_QUEUE) == NO_ERROR;
-}
-
 BOOL create_reply_queue(AGENTCALL* call, PCSZ name) {
   return DosCreateQueue(&call->hqReply, AGENT_QUEUE_TYPE, name) == NO_ERROR;
-}
-
-BOOL give_block(const AGENTCALL* call) { return DosGiveSharedMem(call->pBlock, call->pidAgent, PAG_WRITE) == NO_ERROR; }
-
-BOOL write_request(const AGENTCALL* call, ULONG code, ULONG value, PVOID data) {
-  return DosWriteQueue(call->hqMain, code, value, data, 0) == NO_ERROR;
 }
 
 // The non-null data address that asks the agent to resolve shadows. The
@@ -45,8 +36,8 @@ PVOID call_marker() {
 // The handle request, up to its reply; 0 on any failure.
 HOBJECT ask_handle(AGENTCALL* call, ULONG record, ULONG resolve_shadow) {
   PVOID marker = resolve_shadow ? call_marker() : NULL;
-  if (!open_main_queue(call) || !create_reply_queue(call, AGENT_GETHANDLE_QUEUE)) return 0;
-  if (!write_request(call, AGREQ_GETHANDLE, record, marker)) return 0;
+  if (!ConnectAgent(call) || !create_reply_queue(call, AGENT_GETHANDLE_QUEUE)) return 0;
+  if (!SendAgentRequest(call, AGREQ_GETHANDLE, record, marker)) return 0;
   // Without a marker the reply is named by the record: an earlier reply for
   // the same record answers the same question.
   PVOID name = marker ? marker : reinterpret_cast<PVOID>(static_cast<uintptr_t>(record));
@@ -61,8 +52,8 @@ BOOL ask_name(AGENTCALL* call, HOBJECT hobject, ULONG resolve_shadow, ULONG real
   GETNAMEBLOCK* block = static_cast<GETNAMEBLOCK*>(call->pBlock);
   block->in.fResolveShadow = resolve_shadow ? 1 : 0;
   block->in.fRealName = real_name ? 1 : 0;
-  if (!open_main_queue(call) || !create_reply_queue(call, AGENT_GETNAME_QUEUE)) return FALSE;
-  if (!give_block(call) || !write_request(call, AGREQ_GETNAME, hobject, call->pBlock)) return FALSE;
+  if (!ConnectAgent(call) || !create_reply_queue(call, AGENT_GETNAME_QUEUE)) return FALSE;
+  if (!SendAgentRequest(call, AGREQ_GETNAME, hobject, call->pBlock)) return FALSE;
   AGENTREPLY reply = {};
   return AwaitAgentReply(call, call->pBlock, AGENT_REPLY_LIMIT, &reply);
 }
@@ -76,8 +67,7 @@ ULONG ask_switch(AGENTCALL* call, HOBJECT hobject, ULONG view, ULONG seconds, UL
   block->seconds = seconds;
   // A reply queue taken by another waiting switch request: send, but do not wait.
   if (wait && !create_reply_queue(call, AGENT_SWITCHTO_QUEUE)) call->hqReply = 0;
-  if (!open_main_queue(call) || !give_block(call)) return 0;
-  if (!write_request(call, AGREQ_SWITCHTO, sizeof(SWITCHTOBLOCK), call->pBlock)) return 0;
+  if (!ConnectAgent(call) || !SendAgentRequest(call, AGREQ_SWITCHTO, sizeof(SWITCHTOBLOCK), call->pBlock)) return 0;
   if (!call->hqReply) return 0;
   AGENTREPLY reply = {};
   // The agent tries for up to seconds x 10 x 100 ms before it answers, and

@@ -2,18 +2,22 @@
 // and host_protocol.h.
 #include "wps/host_client.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "dos/ipc/shared_registry.h"
 #include "os2/dos.h"
 #include "wps/host_protocol.h"
 
@@ -26,69 +30,178 @@ using Clock = std::chrono::steady_clock;
 // A reply that takes longer than this means the host is stuck; the call
 // gives up rather than hang its caller for ever.
 constexpr auto kReplyLimit = std::chrono::seconds(30);
+constexpr uint32_t kBlockFlags = PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_GIVEABLE;
 
 std::atomic<uint32_t> g_sequence{0};
 
-// The queues and the block of one call, released on every path.
-struct CallResources {
-  HQUEUE host = 0;
-  HQUEUE reply = 0;
-  void* block = nullptr;
-  ~CallResources() {
-    if (reply) DosCloseQueue(reply);
-    if (host) DosCloseQueue(host);
-    if (block) DosFreeMem(block);
+// The process's connection to the host's queue, kept between calls and
+// shared by its threads (each write is one element, whole). A forked child,
+// or a process that moved to another runtime directory, makes its own.
+class HostConnection {
+ public:
+  bool take(HQUEUE* queue, PID* host) {
+    std::lock_guard lock(m_mutex);
+    forget_if_stale();
+    if (!m_queue && DosOpenQueue(&m_host, &m_queue, kHostQueue) != NO_ERROR) m_queue = 0;
+    *queue = m_queue;
+    *host = m_host;
+    return m_queue != 0;
+  }
+
+  // A fresh connection in place of `stale` (the host restarted), unless
+  // another thread made one since.
+  bool renew(HQUEUE stale, HQUEUE* queue, PID* host) {
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_queue && m_queue == stale) drop_locked();
+    }
+    return take(queue, host);
+  }
+
+ private:
+  void forget_if_stale() {
+    std::string runtime = ipc::registry_key();
+    if (m_process == ::getpid() && m_runtime == runtime) return;
+    drop_locked();
+    m_process = ::getpid();
+    m_runtime = std::move(runtime);
+  }
+  void drop_locked() {
+    if (m_queue) DosCloseQueue(m_queue);
+    m_queue = 0;
+  }
+
+  std::mutex m_mutex;
+  HQUEUE m_queue = 0;
+  PID m_host = 0;
+  pid_t m_process = 0;
+  std::string m_runtime;
+};
+
+HostConnection& connection() {
+  static auto* shared = new HostConnection;  // never destroyed: calls may run while the process exits
+  return *shared;
+}
+
+// The calling thread's reply queue, made by its first call and deleted when
+// the thread ends. A call that gives up deletes it too, so that a reply
+// arriving late never answers the thread's next call.
+class ReplyQueue {
+ public:
+  ~ReplyQueue() { drop(); }
+
+  // The queue, made when there is none (or it belongs to a process or a
+  // runtime directory left behind); null on failure.
+  const char* name() {
+    std::string runtime = ipc::registry_key();
+    if (m_queue && m_process == ::getpid() && m_runtime == runtime) return m_name;
+    drop();
+    std::snprintf(m_name, sizeof m_name, "%s%u-%u.QUE", kReplyPrefix, static_cast<unsigned>(::getpid()),
+                  static_cast<unsigned>(g_sequence.fetch_add(1)));
+    if (DosCreateQueue(&m_queue, QUE_FIFO | QUE_CONVERT_ADDRESS, m_name) != NO_ERROR) {
+      m_queue = 0;
+      return nullptr;
+    }
+    m_process = ::getpid();
+    m_runtime = std::move(runtime);
+    return m_name;
+  }
+  HQUEUE handle() const { return m_queue; }
+  void drop() {
+    // An inherited queue is the parent's: closing our copy leaves it alone.
+    if (m_queue) DosCloseQueue(m_queue);
+    m_queue = 0;
+  }
+
+ private:
+  HQUEUE m_queue = 0;
+  pid_t m_process = 0;
+  std::string m_runtime;
+  char m_name[sizeof(HostRequest::reply_queue)] = {};
+};
+
+thread_local ReplyQueue t_reply;
+
+// The request block, freed on every path.
+struct Block {
+  void* address = nullptr;
+  ~Block() {
+    if (address) DosFreeMem(address);
   }
 };
 
+struct OwnedFd {
+  int fd;
+  ~OwnedFd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+int process_end_fd(PID pid) { return static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)); }
+
 bool process_alive(PID pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
-std::string reply_queue_name() {
-  char name[sizeof(HostRequest::reply_queue)];
-  std::snprintf(name, sizeof name, "%s%u-%u.QUE", kReplyPrefix, static_cast<unsigned>(::getpid()),
-                static_cast<unsigned>(g_sequence.fetch_add(1)));
-  return name;
+enum class Look { found, empty, failed };
+
+Look look_for_reply(HQUEUE reply, ULONG& result) {
+  REQUESTDATA request{};
+  PVOID data = nullptr;
+  BYTE priority = 0;
+  APIRET rc = DosReadQueue(reply, &request, &result, &data, 0, DCWW_NOWAIT, &priority, 0);
+  if (rc == NO_ERROR) return Look::found;
+  return rc == ERROR_QUE_EMPTY ? Look::empty : Look::failed;
 }
 
-// Waits for the host's one reply element. Polls rather than blocks so that
-// a host that dies meanwhile fails the call instead of hanging it; the
-// first rounds only yield, so a quick reply costs no sleep.
+// Waits for the host's one reply element, in poll() on the reply queue and
+// on the host's process, so that a host that dies meanwhile fails the call
+// at once instead of hanging it.
 std::optional<ULONG> await_reply(HQUEUE reply, PID host) {
+  int queue_fd = os2_queue_wait_fd(reply);
+  if (queue_fd < 0) return std::nullopt;
+  OwnedFd host_end{process_end_fd(host)};
   auto give_up = Clock::now() + kReplyLimit;
-  for (unsigned round = 0;; ++round) {
-    REQUESTDATA request{};
-    ULONG length = 0;
-    PVOID data = nullptr;
-    BYTE priority = 0;
-    APIRET rc = DosReadQueue(reply, &request, &length, &data, 0, DCWW_NOWAIT, &priority, 0);
-    if (rc == NO_ERROR) return length;
-    if (rc != ERROR_QUE_EMPTY || !process_alive(host) || Clock::now() > give_up) return std::nullopt;
-    if (round < 200)
-      std::this_thread::yield();
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (bool ended = false;;) {
+    ULONG result = 0;
+    Look look = look_for_reply(reply, result);
+    if (look == Look::found) return result;
+    // A host that ended had one more look for a reply it posted on its way out.
+    if (look == Look::failed || ended) return std::nullopt;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
+    if (left <= 0) return std::nullopt;
+    pollfd fds[2] = {{queue_fd, POLLIN, 0}, {host_end.fd, POLLIN, 0}};
+    int ready = ::poll(fds, host_end.fd >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(left, 1000)));
+    if (ready < 0 && errno != EINTR) return std::nullopt;
+    ended = host_end.fd >= 0 ? ready > 0 && fds[1].revents != 0 : !process_alive(host);
   }
+}
+
+bool give_and_write(void* block, HostCommand command, HQUEUE host_queue, PID host) {
+  return DosGiveSharedMem(block, host, PAG_READ | PAG_WRITE) == NO_ERROR &&
+         DosWriteQueue(host_queue, static_cast<ULONG>(command), sizeof(HostRequest), block, 0) == NO_ERROR;
 }
 
 std::optional<ULONG> call_host(HostCommand command, HOBJECT handle, const char* text) {
   if (text && std::strlen(text) >= sizeof(HostRequest::text)) return std::nullopt;
-  CallResources call;
-  PID host_pid = 0;
-  if (DosOpenQueue(&host_pid, &call.host, kHostQueue) != NO_ERROR) return std::nullopt;  // no host
-  if (DosAllocSharedMem(&call.block, nullptr, sizeof(HostRequest), PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_GIVEABLE) !=
-      NO_ERROR)
-    return std::nullopt;
-  auto* request = static_cast<HostRequest*>(call.block);
+  HQUEUE host_queue = 0;
+  PID host = 0;
+  if (!connection().take(&host_queue, &host)) return std::nullopt;  // no host
+  const char* reply_name = t_reply.name();
+  if (!reply_name) return std::nullopt;
+  Block block;
+  if (DosAllocSharedMem(&block.address, nullptr, sizeof(HostRequest), kBlockFlags) != NO_ERROR) return std::nullopt;
+  auto* request = static_cast<HostRequest*>(block.address);
   request->magic = kRequestMagic;
   request->handle = handle;
-  std::string reply_name = reply_queue_name();
-  std::memcpy(request->reply_queue, reply_name.c_str(), reply_name.size() + 1);
+  std::memcpy(request->reply_queue, reply_name, std::strlen(reply_name) + 1);
   if (text) std::memcpy(request->text, text, std::strlen(text) + 1);
-  if (DosCreateQueue(&call.reply, QUE_FIFO | QUE_CONVERT_ADDRESS, reply_name.c_str()) != NO_ERROR) return std::nullopt;
-  if (DosGiveSharedMem(call.block, host_pid, PAG_READ | PAG_WRITE) != NO_ERROR) return std::nullopt;
-  if (DosWriteQueue(call.host, static_cast<ULONG>(command), sizeof(HostRequest), call.block, 0) != NO_ERROR)
+  // A host that restarted since the connection was made has broken it: one
+  // more try with whoever serves the queue now.
+  if (!give_and_write(block.address, command, host_queue, host) &&
+      (!connection().renew(host_queue, &host_queue, &host) || !give_and_write(block.address, command, host_queue, host)))
     return std::nullopt;
-  return await_reply(call.reply, host_pid);
+  auto result = await_reply(t_reply.handle(), host);
+  if (!result) t_reply.drop();
+  return result;
 }
 
 ULONG call_or_zero(HostCommand command, HOBJECT handle, const char* text) {
@@ -123,5 +236,7 @@ bool host_running() {
   DosCloseQueue(queue);
   return true;
 }
+
+void client_drop_reply_queue() { t_reply.drop(); }
 
 }  // namespace os2::wps

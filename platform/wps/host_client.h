@@ -1,6 +1,7 @@
 // The object services as any process reaches them: each call is one
 // request to the shell host (host_protocol.h) and fails at once, with 0,
-// when the host is not running. WinQueryObject and WinSetObjectData (in
+// when the host is not running. The process keeps its connection to the
+// host's queue, and each calling thread its reply queue, between calls. WinQueryObject and WinSetObjectData (in
 // platform/pm/wps_bridge.cpp) call the first two; the rest serve tools and
 // tests.
 #pragma once
@@ -20,5 +21,9 @@ BOOL client_stop_host();
 
 // Whether a shell host is serving now.
 bool host_running();
+
+// Deletes the calling thread's reply queue now rather than when the thread
+// ends; its next call makes a new one. For tests that look for leftovers.
+void client_drop_reply_queue();
 
 }  // namespace os2::wps

@@ -258,6 +258,143 @@ TEST_F(SharedMemoryTest, KilledHoldersLeaveNothingBehind) {
   }
 }
 
+// Whether this process can read the byte at `address`: write() from pages
+// it cannot read fails with EFAULT instead of faulting.
+bool readable(const void* address) {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  bool read = ::write(fds[1], address, 1) == 1;
+  ::close(fds[0]);
+  ::close(fds[1]);
+  return read;
+}
+
+// Reads one element from a new queue `name` and returns its data address
+// (null on failure); `ready` is posted once the queue exists.
+PVOID read_one_address(const char* name, Signal& ready, HQUEUE& queue) {
+  if (DosCreateQueue(&queue, QUE_FIFO | QUE_CONVERT_ADDRESS, name) != NO_ERROR) return nullptr;
+  ready.post();
+  REQUESTDATA request;
+  ULONG length;
+  PVOID data = nullptr;
+  BYTE priority;
+  if (DosReadQueue(queue, &request, &length, &data, 0, DCWW_WAIT, &priority, 0) != NO_ERROR) return nullptr;
+  return data;
+}
+
+// A block's address sent to a process it was not given to brings that
+// process nothing: the pages stay out of its reach whatever it tries, and
+// the process the block was given to still receives it whole.
+TEST_F(SharedMemoryTest, AnAddressSentToAProcessNotGivenTheBlockReachesNothing) {
+  Signal stranger_ready, grantee_ready;
+  pid_t stranger = fork_child([&]() -> int {
+    HQUEUE queue = 0;
+    PVOID data = read_one_address(kRequests, stranger_ready, queue);
+    if (!data) return 1;
+    int faults = 0;
+    if (readable(data)) faults |= 2;
+    if (DosGetSharedMem(data, PAG_READ) != ERROR_ACCESS_DENIED) faults |= 4;
+    if (DosFreeMem(data) != ERROR_INVALID_ADDRESS) faults |= 8;
+    if (DosGiveSharedMem(data, static_cast<PID>(::getppid()), PAG_READ) != ERROR_INVALID_ADDRESS) faults |= 16;
+    if (readable(data)) faults |= 32;
+    DosCloseQueue(queue);
+    return faults;
+  });
+  pid_t grantee = fork_child([&]() -> int {
+    HQUEUE queue = 0;
+    PVOID data = read_one_address(kReplies, grantee_ready, queue);
+    int result = data && std::strcmp(static_cast<char*>(data), "for the grantee") == 0 ? 0 : 1;
+    if (data && DosFreeMem(data) != NO_ERROR) result = 2;
+    DosCloseQueue(queue);
+    return result;
+  });
+  ASSERT_TRUE(stranger_ready.wait());
+  ASSERT_TRUE(grantee_ready.wait());
+  PVOID block = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 64, PAG_COMMIT | PAG_WRITE | OBJ_GIVEABLE), NO_ERROR);
+  std::strcpy(static_cast<char*>(block), "for the grantee");
+  HQUEUE to_stranger = 0, to_grantee = 0;
+  PID stranger_pid = 0, grantee_pid = 0;
+  ASSERT_EQ(DosOpenQueue(&stranger_pid, &to_stranger, kRequests), NO_ERROR);
+  ASSERT_EQ(DosOpenQueue(&grantee_pid, &to_grantee, kReplies), NO_ERROR);
+  ASSERT_EQ(DosGiveSharedMem(block, grantee_pid, PAG_READ), NO_ERROR);
+  ASSERT_EQ(DosWriteQueue(to_stranger, 1, 0, block, 0), NO_ERROR);
+  EXPECT_EQ(wait_child(stranger), 0) << "bits: 2 readable, 4 gettable, 8 freed, 16 given on, 32 readable after";
+  ASSERT_EQ(DosWriteQueue(to_grantee, 1, 0, block, 0), NO_ERROR);
+  EXPECT_EQ(wait_child(grantee), 0);
+  DosCloseQueue(to_stranger);
+  DosCloseQueue(to_grantee);
+  EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+  EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
+}
+
+// A receiver given the same block call after call, and then another block
+// in its place: each time it reads what the giver wrote last, and between
+// its free and the next delivery the address is out of its reach.
+TEST_F(SharedMemoryTest, AFreedBlockIsOutOfTheReceiversReachUntilGivenAgain) {
+  struct Round {
+    const char* text;
+    bool fresh_block;  // the giver's block goes for good and another takes its place
+  };
+  const Round rounds[] = {{"first", false}, {"second, same block", false}, {"third, another block", true}};
+  constexpr int kRounds = 3;
+  Signal ready;
+  pid_t receiver = fork_child([&]() -> int {
+    HQUEUE requests = 0, replies = 0;
+    if (DosCreateQueue(&requests, QUE_FIFO | QUE_CONVERT_ADDRESS, kRequests) != NO_ERROR) return 1;
+    ready.post();
+    PID giver = 0;
+    for (int i = 0; i < kRounds; ++i) {
+      REQUESTDATA request;
+      ULONG length;
+      PVOID data = nullptr;
+      BYTE priority;
+      if (DosReadQueue(requests, &request, &length, &data, 0, DCWW_WAIT, &priority, 0) != NO_ERROR) return 2;
+      ULONG result = std::strcmp(static_cast<char*>(data), rounds[i].text) == 0 ? 0 : 1;
+      if (DosFreeMem(data) != NO_ERROR) result |= 2;
+      if (readable(data)) result |= 4;
+      if (DosFreeMem(data) != ERROR_INVALID_ADDRESS) result |= 8;
+      if (!replies && DosOpenQueue(&giver, &replies, kReplies) != NO_ERROR) return 3;
+      if (DosWriteQueue(replies, 0, result, data, 0) != NO_ERROR) return 4;
+    }
+    DosCloseQueue(replies);
+    DosCloseQueue(requests);
+    return 0;
+  });
+  ASSERT_TRUE(ready.wait());
+  HQUEUE requests = 0, replies = 0;
+  PID server = 0;
+  ASSERT_EQ(DosCreateQueue(&replies, QUE_FIFO | QUE_CONVERT_ADDRESS, kReplies), NO_ERROR);
+  ASSERT_EQ(DosOpenQueue(&server, &requests, kRequests), NO_ERROR);
+  PVOID block = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 64, PAG_COMMIT | PAG_WRITE | OBJ_GIVEABLE), NO_ERROR);
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.text);
+    if (round.fresh_block) {
+      ASSERT_EQ(DosFreeMem(block), NO_ERROR);
+      os2::ipc::drop_block_cache();
+      ASSERT_TRUE(os2::ipc::live_shared_blocks().empty());
+      ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 64, PAG_COMMIT | PAG_WRITE | OBJ_GIVEABLE), NO_ERROR);
+    }
+    std::strcpy(static_cast<char*>(block), round.text);
+    ASSERT_EQ(DosGiveSharedMem(block, server, PAG_READ), NO_ERROR);
+    ASSERT_EQ(DosWriteQueue(requests, 1, 0, block, 0), NO_ERROR);
+    REQUESTDATA request;
+    ULONG result = 99;
+    PVOID data = nullptr;
+    BYTE priority;
+    ASSERT_EQ(DosReadQueue(replies, &request, &result, &data, 0, DCWW_WAIT, &priority, 0), NO_ERROR);
+    EXPECT_EQ(result, 0u) << "bits: 1 wrong text, 2 not freed, 4 readable after its free, 8 freed twice";
+    EXPECT_EQ(data, block);
+    EXPECT_EQ(os2::ipc::live_shared_blocks().size(), 1u) << "only the giver holds it";
+  }
+  EXPECT_EQ(wait_child(receiver), 0);
+  DosCloseQueue(requests);
+  DosCloseQueue(replies);
+  EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+  EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
+}
+
 // The table is writable by any process of the user: records that would map
 // outside the arena are never followed.
 TEST_F(SharedMemoryTest, UnsoundRecordsAreNeverMapped) {

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "dos/ipc/shared_memory.h"
+#include "wps/host_client.h"
 
 namespace wps_test {
 
@@ -30,6 +31,7 @@ void WpsEnvironmentTest::SetUp() {
 
 void WpsEnvironmentTest::TearDown() {
   os2::ipc::drop_block_cache();  // this process's freed blocks kept for reuse
+  os2::wps::client_drop_reply_queue();  // and this thread's reply queue
   // Inspecting the blocks also sweeps away those of dead holders (a killed host).
   EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
   EXPECT_EQ(runtime_leftovers(), std::vector<std::string>{});

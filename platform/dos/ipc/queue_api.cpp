@@ -148,4 +148,9 @@ APIRET APIENTRY DosCloseQueue(HQUEUE hq) {
   return guarded(ERROR_QUE_NO_MEMORY, [&] { return close_queue(hq); });
 }
 
+int os2_queue_wait_fd(HQUEUE hq) {
+  auto handle = queue_handles().get(hq);
+  return handle && handle->endpoint ? handle->endpoint->wait_fd() : -1;
+}
+
 }  // extern "C"

@@ -40,6 +40,9 @@ class QueueEndpoint {
   APIRET write_local(const QueueElement& element);
   // Deletes the queue: frees the name, disconnects writers, wakes readers.
   void close();
+  // Readable whenever read() may find an element: a writer came or sent, or
+  // elements wait here already. Lives as long as the endpoint.
+  int wait_fd() const { return m_epoll.get(); }
 
   // Writers connected at once. Later ones wait in the socket's backlog
   // until one of these hangs up (and beyond the backlog, DosOpenQueue

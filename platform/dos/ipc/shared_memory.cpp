@@ -26,6 +26,8 @@ constexpr uint32_t kAllocationFlags = kRights | PAG_COMMIT | OBJ_GIVEABLE | OBJ_
 // Freed blocks kept for reuse: a few, small, writable ones.
 constexpr size_t kCachedBlocks = 4;
 constexpr uint64_t kCachedBlockMax = 64 * 1024;
+// Received blocks kept mapped, out of reach, after this process freed them.
+constexpr size_t kKeptBlocks = 4;
 
 int protection(uint32_t rights) {
   int prot = PROT_READ;  // every access can read, as on the original system
@@ -48,6 +50,12 @@ struct Mapping {
   bool given;       // came by a give: each thread that reads it in an element holds a use
   bool cached;      // freed, kept for the next allocation
   std::vector<uint64_t> users;  // threads holding a use
+  // A received block this process freed while its giver still held it: no
+  // access of ours is recorded any more and its pages are inaccessible, but
+  // the mapping stays, for when the same block is given to us again (the
+  // common client call: one block, allocated and given for every request).
+  bool kept = false;
+  ino_t file = 0;  // the backing file mapped, to tell it from a later file of the same id
 
   void add_user(uint64_t thread) {
     if (std::find(users.begin(), users.end(), thread) == users.end()) users.push_back(thread);
@@ -80,22 +88,39 @@ class LocalMappings {
 
   const Holder& self() const { return m_self; }
 
+  // The block mapped at `offset` (kept ones do not count: they are no
+  // block of ours).
   Mapping* at(uint64_t offset) {
     auto it = m_by_offset.find(offset);
-    return it == m_by_offset.end() ? nullptr : &it->second;
+    return it == m_by_offset.end() || it->second.kept ? nullptr : &it->second;
   }
 
   Mapping* containing(uint64_t offset) {
     auto it = m_by_offset.upper_bound(offset);
     if (it == m_by_offset.begin()) return nullptr;
     --it;
-    return offset - it->second.offset < it->second.size ? &it->second : nullptr;
+    return !it->second.kept && offset - it->second.offset < it->second.size ? &it->second : nullptr;
+  }
+
+  Mapping* kept_at(uint64_t offset) {
+    auto it = m_by_offset.find(offset);
+    return it == m_by_offset.end() || !it->second.kept ? nullptr : &it->second;
+  }
+
+  // Unmaps the kept mappings that share pages with `block`, which is about
+  // to be mapped: its range may have been handed out again since.
+  void evict_kept_overlapping(const BlockRecord& block) {
+    std::vector<uint64_t> gone;
+    for (const auto& [offset, m] : m_by_offset)
+      if (m.kept && m.offset < block.offset + block.size && block.offset < m.offset + m.size) gone.push_back(offset);
+    for (uint64_t offset : gone) remove(offset);
   }
 
   // Whether mapping `block` would cover pages of another block mapped here.
   bool would_cover_another(const BlockRecord& block) const {
     for (const auto& [offset, m] : m_by_offset)
-      if (m.id != block.id && m.offset < block.offset + block.size && block.offset < m.offset + m.size) return true;
+      if (!m.kept && m.id != block.id && m.offset < block.offset + block.size && block.offset < m.offset + m.size)
+        return true;
     return false;
   }
 
@@ -110,10 +135,23 @@ class LocalMappings {
     return !m.given && (m.flags & PAG_WRITE) && m.size <= kCachedBlockMax && count < kCachedBlocks;
   }
 
+  // Makes room for one more kept mapping.
+  void limit_kept() {
+    size_t count = std::count_if(m_by_offset.begin(), m_by_offset.end(), [](auto& e) { return e.second.kept; });
+    for (auto it = m_by_offset.begin(); count >= kKeptBlocks && it != m_by_offset.end();) {
+      auto next = std::next(it);
+      if (it->second.kept) {
+        remove(it->first);
+        --count;
+      }
+      it = next;
+    }
+  }
+
   std::vector<Mapping> all_cached() const {
     std::vector<Mapping> out;
     for (const auto& [offset, m] : m_by_offset)
-      if (m.cached) out.push_back(m);
+      if (m.cached || m.kept) out.push_back(m);
     return out;
   }
 
@@ -146,18 +184,44 @@ void* address_of(uint64_t offset) { return reinterpret_cast<void*>(kArenaBase + 
 
 uint64_t offset_of(uint64_t address) { return address - kArenaBase; }
 
+bool file_usable(const struct stat& st, const BlockRecord& block) {
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && static_cast<uint64_t>(st.st_size) >= block.size;
+}
+
 // Maps a block after checking its record and its file: the record must lie
 // in the arena and cover no other block of ours, and the file must be ours
-// and long enough that no page of the mapping faults.
-bool map_block(LocalMappings& mine, int folder, const BlockRecord& block, uint32_t rights) {
-  if (!block_record_sound(block) || mine.would_cover_another(block)) return false;
+// and long enough that no page of the mapping faults. Returns the file's
+// inode number, 0 on failure.
+ino_t map_block(LocalMappings& mine, int folder, const BlockRecord& block, uint32_t rights) {
+  if (!block_record_sound(block) || mine.would_cover_another(block)) return 0;
+  mine.evict_kept_overlapping(block);
   int mode = (rights & PAG_WRITE) ? O_RDWR : O_RDONLY;
   UniqueFd fd(::openat(folder, block_file_name(block.id).c_str(), mode | O_NOFOLLOW | O_CLOEXEC));
   struct stat st{};
-  if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-      static_cast<uint64_t>(st.st_size) < block.size)
+  if (!fd || ::fstat(fd.get(), &st) != 0 || !file_usable(st, block)) return 0;
+  if (!map_in_arena(block.offset, block.size, fd.get(), protection(rights))) return 0;
+  return st.st_ino ? st.st_ino : 1;
+}
+
+// A kept mapping made usable again for `block`, given to us once more: only
+// when it maps that very file, whole, and may be written as it is given now.
+bool revive_kept(LocalMappings& mine, int folder, const BlockRecord& block, uint32_t rights) {
+  Mapping* m = mine.kept_at(block.offset);
+  if (!m) return false;
+  struct stat st{};
+  bool same = m->id == block.id && m->size == block.size && block_record_sound(block) &&
+              ((m->flags & PAG_WRITE) || !(rights & PAG_WRITE)) &&
+              ::fstatat(folder, block_file_name(block.id).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+              st.st_ino == m->file && file_usable(st, block);
+  if (!same || ::mprotect(address_of(m->offset), m->size, protection(rights)) != 0) {
+    mine.remove(block.offset);
     return false;
-  return map_in_arena(block.offset, block.size, fd.get(), protection(rights));
+  }
+  m->kept = false;
+  m->given = true;
+  m->flags = rights;
+  m->users = {this_thread()};
+  return true;
 }
 
 // A cached block of the right kind, made a fresh allocation again; null
@@ -192,14 +256,21 @@ bool release_access(LocalMappings& mine, Mapping& m) {
   Registry& registry = lock.value().registry();
   AccessRecord* access = registry.access(m.id, mine.self());
   if (!access) return false;
-  if (mine.may_cache(m) && !registry.has_other_access(m.id, mine.self())) {
+  bool others = registry.has_other_access(m.id, mine.self());
+  if (mine.may_cache(m) && !others) {
     access->state = AccessState::cached;
     m.cached = true;
     return true;
   }
   registry.remove_access(access);
   registry.remove_block_if_unheld(m.id);
-  return false;
+  // A received block its giver still holds is likely to come again: keep
+  // the mapping, out of reach until then.
+  if (!m.given || !others) return false;
+  mine.limit_kept();
+  if (::mprotect(address_of(m.offset), m.size, PROT_NONE) != 0) return false;
+  m.kept = true;
+  return true;
 }
 
 }  // namespace
@@ -221,11 +292,12 @@ Result<void*> allocate_shared(uint64_t size, uint32_t flags) {
   BlockRecord block = *added;
   const Holder& self = mine.self();
   AccessRecord access{block.id, self.pid, self.start_time, flags & kRights, AccessState::held, 0, 0, 0};
-  if (!registry.add_access(access) || !map_block(mine, registry.folder(), block, flags & kRights)) {
+  ino_t file = registry.add_access(access) ? map_block(mine, registry.folder(), block, flags & kRights) : 0;
+  if (!file) {
     registry.remove_block(block.id);
     return Failure{ERROR_NOT_ENOUGH_MEMORY};
   }
-  mine.add({block.id, block.offset, block.size, flags, false, false, {this_thread()}});
+  mine.add({block.id, block.offset, block.size, flags, false, false, {this_thread()}, false, file});
   return address_of(block.offset);
 }
 
@@ -277,14 +349,15 @@ APIRET get_shared(void* address, uint32_t flags) {
   bool given = access && access->state == AccessState::given;
   uint32_t rights = access ? access->rights : flags;  // given to us already: map it as it was given
   if (!access && !(block.flags & OBJ_GETTABLE)) return ERROR_ACCESS_DENIED;
-  if (!map_block(mine, registry.folder(), block, rights)) return ERROR_NOT_ENOUGH_MEMORY;
+  ino_t file = map_block(mine, registry.folder(), block, rights);
+  if (!file) return ERROR_NOT_ENOUGH_MEMORY;
   if (access) {
     access->state = AccessState::held;
   } else if (!registry.add_access({block.id, self.pid, self.start_time, rights, AccessState::held, 0, 0, 0})) {
     unmap_in_arena(block.offset, block.size);
     return ERROR_NOT_ENOUGH_MEMORY;
   }
-  mine.add({block.id, block.offset, block.size, rights, given, false, {this_thread()}});
+  mine.add({block.id, block.offset, block.size, rights, given, false, {this_thread()}, false, file});
   return NO_ERROR;
 }
 
@@ -334,14 +407,19 @@ void take_delivered_block(uint64_t address) {
   AccessRecord* access = found ? registry.access(found->id, mine.self()) : nullptr;
   if (!access || access->state != AccessState::given) return;
   BlockRecord block = *found;
-  if (!map_block(mine, registry.folder(), block, access->rights)) {
+  if (revive_kept(mine, registry.folder(), block, access->rights)) {
+    access->state = AccessState::held;
+    return;
+  }
+  ino_t file = map_block(mine, registry.folder(), block, access->rights);
+  if (!file) {
     // A record we cannot map safely is dropped rather than kept for ever.
     registry.remove_access(access);
     registry.remove_block_if_unheld(block.id);
     return;
   }
   access->state = AccessState::held;
-  mine.add({block.id, block.offset, block.size, access->rights, true, false, {this_thread()}});
+  mine.add({block.id, block.offset, block.size, access->rights, true, false, {this_thread()}, false, file});
 }
 
 std::vector<BlockRecord> live_shared_blocks() {
@@ -356,6 +434,12 @@ void drop_block_cache() {
   std::lock_guard guard(mine.mutex);
   mine.forget_if_stale();
   for (const Mapping& m : mine.all_cached()) {
+    // A kept mapping has no record of ours (the block may even be given to
+    // us again meanwhile): only the pages go.
+    if (m.kept) {
+      mine.remove(m.offset);
+      continue;
+    }
     if (auto lock = RegistryLock::acquire()) {
       Registry& registry = lock.value().registry();
       if (const AccessRecord* access = registry.access(m.id, mine.self())) registry.remove_access(access);

@@ -14,6 +14,11 @@
 // process, recorded as cached, and serves its next allocation of the same
 // size and flags: the common call (allocate, give, free) then needs no new
 // backing file and no new mapping.
+//
+// A received block freed while its giver still holds it stays mapped in the
+// receiver too, with its pages made inaccessible and no access recorded, so
+// that the next time the same block is given and delivered it only becomes
+// accessible again: a stray use of the address in between still faults.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +45,8 @@ void take_delivered_block(uint64_t address);
 // For inspection: the blocks some process holds or was given, after
 // dropping those whose holders have all died.
 std::vector<BlockRecord> live_shared_blocks();
-// Gives back the blocks this process keeps cached, with their files.
+// Gives back the blocks this process keeps cached, with their files, and
+// the mappings it keeps of blocks it received.
 void drop_block_cache();
 
 }  // namespace os2::ipc

@@ -111,6 +111,13 @@ APIRET APIENTRY DosReadQueue(HQUEUE hq, PREQUESTDATA pRequest, PULONG pcbData, P
                              ULONG wait, PBYTE ppriority, ULONG hsem);
 APIRET APIENTRY DosCloseQueue(HQUEUE hq);
 
+// The layer's own, with no OS/2 counterpart: a descriptor that becomes
+// readable whenever DosReadQueue on hq, a queue this process created, may
+// find an element, so that a reader can wait for its queue and for other
+// events (a process ending, a bound) in one poll(). Valid until the queue is
+// closed; -1 for a handle that is not such a queue.
+int os2_queue_wait_fd(HQUEUE hq);
+
 #define ERROR_QUE_DUPLICATE 332
 #define ERROR_QUE_NAME_NOT_EXIST 343
 #define ERROR_QUE_INVALID_HANDLE 337
