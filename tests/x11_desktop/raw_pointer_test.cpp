@@ -47,12 +47,16 @@ class RawPointerTest : public x11_test::X11Test {
     if (m_conn) XCloseDisplay(m_conn);
   }
 
+  // As the desktop's event thread does: a batch of events, then where the
+  // pointer went.
   void pump() {
-    while (XPending(m_conn)) {
-      XEvent e;
-      XNextEvent(m_conn, &e);
-      m_pointer->handle(e);
-    }
+    do {
+      while (XPending(m_conn)) {
+        XEvent e;
+        XNextEvent(m_conn, &e);
+        m_pointer->handle(e);
+      }
+    } while (m_pointer->flush_motion() && XQLength(m_conn) > 0);
   }
   bool wait(const std::function<bool()>& done) {
     return x11_test::wait_until(m_conn, [&] {

@@ -36,7 +36,7 @@ namespace {
 
 constexpr long kClientEvents = PropertyChangeMask | StructureNotifyMask;
 constexpr long kSourceUser = 2;  // EWMH source indication: a user's action
-constexpr long kStaticGravity = 10;
+constexpr long kNorthWestGravity = 1;
 constexpr int kIconicState = 3;
 
 std::vector<Window> as_windows(const std::optional<std::vector<unsigned long>>& values) {
@@ -494,10 +494,12 @@ bool ForeignWindows::move(WindowId id, const Rect& frame) {
   int32_t cy = frame.cy - extents[2] - extents[3];
   if (cx < 1 || cy < 1) return false;
   if (supported(m_atoms->moveresize_window)) {
-    // Static gravity: x and y are the client's own origin, so the frame
-    // lands where asked whatever its borders.
-    long flags = kStaticGravity | (0xFL << 8) | (kSourceUser << 12);
-    send_to_root(w, m_atoms->moveresize_window, flags, x, y, cx, cy);
+    // North-west gravity: x and y are where the frame's outer corner goes,
+    // so the frame lands where asked whatever the client's own border
+    // (static gravity would count from inside a border the client asked
+    // for, which the window manager took away: a pixel off).
+    long flags = kNorthWestGravity | (0xFL << 8) | (kSourceUser << 12);
+    send_to_root(w, m_atoms->moveresize_window, flags, frame.x, y - extents[2], cx, cy);
   } else {
     XMoveResizeWindow(m_display, w, x, y, static_cast<unsigned>(cx), static_cast<unsigned>(cy));
     XFlush(m_display);

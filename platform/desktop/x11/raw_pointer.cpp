@@ -94,8 +94,7 @@ bool RawPointer::handle(XEvent& event) {
   if (m_xkb_event >= 0 && event.type == m_xkb_event) {
     auto& xkb = reinterpret_cast<XkbEvent&>(event);
     if (xkb.any.xkb_type != XkbStateNotify) return false;
-    std::lock_guard lock(m_mutex);
-    m_state.modifiers = desktop_modifiers(xkb.state.mods);
+    modifiers_changed(desktop_modifiers(xkb.state.mods));
     return true;
   }
   if (m_xi_opcode < 0 || event.type != GenericEvent || event.xcookie.extension != m_xi_opcode) return false;
@@ -121,9 +120,28 @@ void RawPointer::raw_event(XGenericEventCookie& cookie) {
     if (m_motion_pending) query_position();  // the press happens where the pointer went
     button(static_cast<unsigned int>(raw->detail), cookie.evtype == XI_RawButtonPress);
   }
-  // A burst is drained first: the position is asked once nothing more is
-  // waiting, not once per raw event.
-  if (m_motion_pending && XEventsQueued(m_display, QueuedAfterReading) == 0) query_position();
+}
+
+// The shift keys held are part of every pointer event. A change reaches
+// the layer as a pointer event where the pointer is, since the position
+// reported before may be newer than the key (it is asked of the server
+// after the batch): a shift key pressed just before the pointer arrived
+// must not be lost.
+void RawPointer::modifiers_changed(uint32_t modifiers) {
+  PointerEvent e;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_state.modifiers == modifiers) return;
+    m_state.modifiers = modifiers;
+    e = PointerEvent{PointerEvent::Kind::kMove, 0, m_state, m_host.now_ms()};
+  }
+  m_host.push(e);
+}
+
+bool RawPointer::flush_motion() {
+  if (!m_motion_pending) return false;
+  query_position();
+  return true;
 }
 
 void RawPointer::query_position(bool report) {

@@ -47,6 +47,13 @@ class RawPointer {
   // pointer event or an Xkb state event (nobody else needs those).
   bool handle(XEvent& event);
 
+  // Reports where the pointer went, once per batch of X events: a burst of
+  // raw motion costs one position query, asked when the batch is drained
+  // (a query per event, or one skipped because unrelated events were still
+  // queued, would be too many or leave the pointer's rest unreported).
+  // True when it asked the server, which may have queued more events.
+  bool flush_motion();
+
   // Core pointer events of our windows, root coordinates; ignored while
   // raw events run.
   void core_motion(int x_root, int y_root, Time time);
@@ -62,6 +69,7 @@ class RawPointer {
   void start_keyboard();
   void raw_event(XGenericEventCookie& cookie);
   void query_position(bool report = true);
+  void modifiers_changed(uint32_t modifiers);
   void button(unsigned int x_button, bool down);
   void move_to(int x_root, int y_root);
   uint32_t desktop_modifiers(unsigned int x_mods) const;
