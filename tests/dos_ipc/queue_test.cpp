@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,45 @@ TEST_F(QueueTest, ACreatorThatExitsDeletesItsQueue) {
   });
   EXPECT_EQ(wait_child(child), 0);
   EXPECT_TRUE(files_in(queue_folder()).empty());
+}
+
+// The queues folder removed (and so made anew) between two queues: the
+// second queue must be where other processes look for it, and a folder that
+// is no longer private is refused.
+TEST_F(QueueTest, AQueuesFolderMadeAnewIsTheOneUsed) {
+  struct Case {
+    const char* what;
+    std::filesystem::perms mode;
+    APIRET created;
+  };
+  const Case cases[] = {
+      {"made anew, private", std::filesystem::perms::owner_all, NO_ERROR},
+      {"made anew, open to others", std::filesystem::perms::owner_all | std::filesystem::perms::group_exec,
+       ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HQUEUE hq = 0;
+    ASSERT_EQ(DosCreateQueue(&hq, QUE_FIFO | QUE_CONVERT_ADDRESS, kMain), NO_ERROR);
+    ASSERT_EQ(DosCloseQueue(hq), NO_ERROR);
+    std::filesystem::remove_all(queue_folder());
+    std::filesystem::create_directory(queue_folder());
+    std::filesystem::permissions(queue_folder(), c.mode, std::filesystem::perm_options::replace);
+    ASSERT_EQ(DosCreateQueue(&hq, QUE_FIFO | QUE_CONVERT_ADDRESS, kMain), c.created);
+    if (c.created != NO_ERROR) {
+      std::filesystem::remove_all(queue_folder());
+      continue;
+    }
+    pid_t child = fork_child([] {
+      HQUEUE writer = 0;
+      PID owner = 0;
+      if (DosOpenQueue(&owner, &writer, kMain) != NO_ERROR) return 1;
+      return DosWriteQueue(writer, 7, 0, nullptr, 0) == NO_ERROR ? 0 : 2;
+    });
+    EXPECT_EQ(wait_child(child), 0);
+    EXPECT_EQ(read_queue(hq, DCWW_NOWAIT).request.ulData, 7u);
+    ASSERT_EQ(DosCloseQueue(hq), NO_ERROR);
+  }
 }
 
 TEST_F(QueueTest, WritersFailOnceTheCreatorCloses) {
