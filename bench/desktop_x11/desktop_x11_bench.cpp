@@ -48,9 +48,11 @@ struct Session {
     WinSetActiveWindow(HWND_DESKTOP, FrameWindow);
     settle();
   }
-  // Every message handled and every put taken by the server.
+  // Every message handled, what was painted sent, and every put taken by
+  // the server.
   void settle() {
     os2::pm::test::pump_until_idle();
+    x->send_painted();
     auto lock = x->connection().lock();
     XSync(x->connection().display(), False);
   }
@@ -61,9 +63,13 @@ struct Session {
   Display* display = nullptr;
 };
 
+// Made on first use and never destroyed (the layer's threads outlive
+// main); its X server is ended by main.
+Session* g_session = nullptr;
+
 Session& session() {
-  static Session* s = new Session;
-  return *s;
+  if (!g_session) g_session = new Session;
+  return *g_session;
 }
 
 void BM_FullRepaintPresented(benchmark::State& state) {
@@ -98,4 +104,16 @@ BENCHMARK(BM_KeyToScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The server and its window manager are children of ours: end them, so
+  // no run leaves an Xvfb behind.
+  if (g_session) {
+    QuenvaleStop();
+    g_session->server.stop();
+  }
+  return 0;
+}

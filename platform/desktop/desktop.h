@@ -15,6 +15,7 @@
 
 namespace os2::gpi {
 class PixelBuffer;
+struct ArgbImage;
 }
 
 namespace os2::desktop {
@@ -184,6 +185,9 @@ class Desktop {
   // when the frame's size changed, so a canvas still drawing into the old
   // one never writes outside it.
   virtual std::shared_ptr<gpi::PixelBuffer> surface_pixels(WindowId) { return nullptr; }
+  // The picture the desktop shows for a surface in its task bar and
+  // switcher (a frame's icon); an invalid image takes it away.
+  virtual void set_surface_icon(WindowId id, const gpi::ArgbImage& icon) = 0;
 
   // Button 1 went down on the title bar the layer draws for a surface:
   // the desktop moves the window with the pointer while the button is

@@ -231,6 +231,12 @@ std::shared_ptr<gpi::PixelBuffer> MemoryDesktop::surface_pixels(WindowId id) {
   return pixels;
 }
 
+void MemoryDesktop::set_surface_icon(WindowId id, const gpi::ArgbImage& icon) {
+  std::lock_guard lock(m_mutex);
+  Window* w = find(id);
+  if (w && !w->foreign) w->surface.icon = icon.valid() ? icon : gpi::ArgbImage{};
+}
+
 std::optional<uint32_t> MemoryDesktop::launch(const std::string& path) {
   std::lock_guard lock(m_mutex);
   if (path.empty()) return std::nullopt;

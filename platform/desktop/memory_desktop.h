@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "desktop/desktop.h"
+#include "gpi/argb_image.h"
 #include "gpi/pixel_buffer.h"
 
 namespace os2::desktop {
@@ -30,6 +31,7 @@ class MemoryDesktop final : public Desktop {
     SurfaceInfo info;
     std::vector<Rect> paints;  // every painted rectangle, oldest first
     std::shared_ptr<gpi::PixelBuffer> pixels;  // what was painted, made on first use
+    gpi::ArgbImage icon;                       // as the layer last set it
   };
 
   MemoryDesktop();
@@ -56,6 +58,7 @@ class MemoryDesktop final : public Desktop {
   void update_surface(WindowId id, const SurfaceInfo& info) override;
   void surface_painted(WindowId id, const Rect& area) override;
   std::shared_ptr<gpi::PixelBuffer> surface_pixels(WindowId id) override;
+  void set_surface_icon(WindowId id, const gpi::ArgbImage& icon) override;
   // Starts nothing: records the path and gives the next made-up process
   // id, which tests may give a program of their own (add_program's pid).
   std::optional<uint32_t> launch(const std::string& path) override;

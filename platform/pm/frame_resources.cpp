@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "desktop/desktop.h"
 #include "pm/frame.h"
 #include "pm/window_manager.h"
 #include "res/module_handles.h"
@@ -90,9 +91,13 @@ gpi::ArgbImage frame_icon(HWND frame) {
 
 void load_frame_resources(HWND frame, HMODULE hmod, ULONG id) {
   ULONG flags = 0;
+  desktop::WindowId surface = 0;
   {
     std::lock_guard guard(wm().lock());
-    if (WindowPtr w = wm().find_ours(frame)) flags = w->frame_flags;
+    if (WindowPtr w = wm().find_ours(frame)) {
+      flags = w->frame_flags;
+      surface = w->desktop_id;
+    }
   }
   auto dl = res::dl_handle_for_module(hmod);
   if (!dl || !(flags & (FCF_ACCELTABLE | FCF_ICON))) return;
@@ -101,6 +106,8 @@ void load_frame_resources(HWND frame, HMODULE hmod, ULONG id) {
     if (auto table = res::load_accel_table(*dl, static_cast<uint16_t>(id))) loaded.accelerators = *table;
   if (flags & FCF_ICON)
     if (auto icon = res::load_pointer(*dl, static_cast<uint16_t>(id))) loaded.icon = {icon->width, icon->height, icon->pixels};
+  // A top-level frame's icon is also what the desktop shows for its window.
+  if (surface && loaded.icon.valid()) desktop::desktop().set_surface_icon(surface, loaded.icon);
   std::lock_guard lock(store().mutex);
   store().frames[frame] = std::move(loaded);
 }

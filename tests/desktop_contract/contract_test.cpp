@@ -18,6 +18,7 @@
 
 #include "desktop/memory_desktop.h"
 #include "desktop/x11/x11_desktop.h"
+#include "gpi/argb_image.h"
 #include "os2/win.h"
 
 namespace {
@@ -35,6 +36,10 @@ class Driver {
   virtual Rect shown_frame(WindowId id, const Rect& expected) = 0;
   virtual std::string shown_title(WindowId id, const std::string& expected) = 0;
   virtual bool shown_minimized(WindowId id, bool expected) = 0;
+  // The icon the desktop shows for the surface (invalid for none), once
+  // `done` holds for it or the wait ends.
+  virtual os2::gpi::ArgbImage shown_icon(WindowId id,
+                                         const std::function<bool(const os2::gpi::ArgbImage&)>& done) = 0;
   virtual void click(int32_t x, int32_t y, Button button) = 0;
   virtual void key(KeySym sym, uint32_t character, uint32_t vk, uint32_t modifiers) = 0;
   virtual void user_close(WindowId id) = 0;
@@ -79,6 +84,9 @@ class MemoryDriver : public Driver {
   std::string shown_title(WindowId id, const std::string&) override { return m_desk.surface(id)->info.title; }
   bool shown_minimized(WindowId id, bool) override {
     return m_desk.surface(id)->info.state == WindowState::kMinimized;
+  }
+  os2::gpi::ArgbImage shown_icon(WindowId id, const std::function<bool(const os2::gpi::ArgbImage&)>&) override {
+    return m_desk.surface(id)->icon;
   }
   void click(int32_t x, int32_t y, Button button) override {
     m_desk.move_pointer(x, y);
@@ -129,6 +137,13 @@ class X11Driver : public Driver {
       return iconic == expected;
     });
     return iconic;
+  }
+  // _NET_WM_ICON: width, height, then ARGB pixels, as longs.
+  os2::gpi::ArgbImage shown_icon(WindowId id,
+                                 const std::function<bool(const os2::gpi::ArgbImage&)>& done) override {
+    os2::gpi::ArgbImage icon;
+    x11_test::wait_until(m_d, [&] { return done(icon = read_icon(id)); });
+    return icon;
   }
   void click(int32_t x, int32_t y, Button button) override {
     unsigned int xb = button == kButton1 ? 1 : button == kButton2 ? 3 : 2;
@@ -200,6 +215,23 @@ class X11Driver : public Driver {
       out.assign(reinterpret_cast<char*>(data), count);
     if (data) XFree(data);
     return out;
+  }
+  os2::gpi::ArgbImage read_icon(WindowId id) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    os2::gpi::ArgbImage icon;
+    if (XGetWindowProperty(m_d, id, XInternAtom(m_d, "_NET_WM_ICON", False), 0, 1 << 16, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count >= 2) {
+      auto* values = reinterpret_cast<unsigned long*>(data);
+      icon.width = static_cast<int>(values[0]);
+      icon.height = static_cast<int>(values[1]);
+      for (unsigned long i = 2; i < count; ++i) icon.pixels.push_back(static_cast<uint32_t>(values[i]));
+    }
+    if (data) XFree(data);
+    return icon;
   }
   long wm_state(WindowId id) {
     Atom wm_state = XInternAtom(m_d, "WM_STATE", False);
@@ -297,6 +329,27 @@ TEST_P(DesktopContract, MinimizedSurfaceIsIconicAndRestoresToItsFrame) {
   desk().update_surface(id, info);
   EXPECT_FALSE(user().shown_minimized(id, false));
   EXPECT_EQ(user().shown_frame(id, kFrame), kFrame);
+}
+
+TEST_P(DesktopContract, SurfaceIconShowsItsSizeAndPixelsAndCanBeTakenAway) {
+  WindowId id = shown_surface(kFrame);
+  // Not square, so width and height cannot be swapped unseen; pixels with
+  // the top bit set, half and no alpha, so no value is cut or sign-extended.
+  const os2::gpi::ArgbImage icon{3, 2, {0xff0000ffu, 0x80ff8000u, 0x00000000u, 0xffffffffu, 0x01020304u, 0xfe00fe00u}};
+  auto ours = [&](const os2::gpi::ArgbImage& shown) {
+    return shown.width == icon.width && shown.height == icon.height && shown.pixels == icon.pixels;
+  };
+  desk().set_surface_icon(id, icon);
+  os2::gpi::ArgbImage shown = user().shown_icon(id, ours);
+  EXPECT_EQ(shown.width, 3);
+  EXPECT_EQ(shown.height, 2);
+  EXPECT_EQ(shown.pixels, icon.pixels);
+
+  // Taken away, the icon is no longer ours (a window manager may show its
+  // own default in its place).
+  desk().set_surface_icon(id, os2::gpi::ArgbImage{});
+  EXPECT_FALSE(ours(user().shown_icon(id, [&](const auto& s) { return !ours(s); })));
+  desk().set_surface_icon(0xdead, icon);  // no such surface: ignored
 }
 
 TEST_P(DesktopContract, RestackAndActivateOrderTheStack) {

@@ -5,17 +5,21 @@
 // which saves where the window stood; and an idle process sleeps.
 #include "x11_fixture.h"  // first: Xlib's macros break GoogleTest
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <dirent.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "corner_config.h"
@@ -25,6 +29,7 @@
 #include "notebook.h"
 #include "notebook_ids.h"
 #include "pm/controls/notebook_layout.h"
+#include "pm/frame_resources.h"
 #include "pm/test_support.h"
 #include "pm/window_manager.h"
 #include "profile_path.h"
@@ -58,6 +63,31 @@ uint64_t OtherThreadsSwitches() {
   return total;
 }
 
+struct Rendering {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
+};
+
+// The notebook as the memory desktop renders it, made by a child process
+// (memory_render.cpp).
+std::optional<Rendering> MemoryRendering(const std::filesystem::path& file) {
+  std::string program = QV_MEMORY_RENDER, path = file.string();
+  char* argv[] = {program.data(), path.data(), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return std::nullopt;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  Rendering r;
+  in >> r.width >> r.height;
+  in.get();
+  r.pixels.resize(static_cast<size_t>(r.width) * r.height);
+  in.read(reinterpret_cast<char*>(r.pixels.data()), static_cast<std::streamsize>(r.pixels.size() * 4));
+  if (!in || r.width <= 0 || r.height <= 0) return std::nullopt;
+  return r;
+}
+
 class NotebookOnX11 : public x11_test::X11Test {
  protected:
   void SetUp() override {
@@ -79,7 +109,8 @@ class NotebookOnX11 : public x11_test::X11Test {
     ASSERT_TRUE(QuenvaleStart());
     m_started = true;
     m_surface = os2::pm::wm().find_ours(FrameWindow)->desktop_id;
-    ASSERT_TRUE(PumpUntil([&] { return Viewable() && ShowsPainted(); })) << "the notebook never showed";
+    ASSERT_TRUE(PumpUntil([&] { return Viewable() && ShowsPainted(); }))
+        << "the notebook never showed (viewable " << Viewable() << ", " << DifferingPixels() << " pixels differ)";
     WinSetActiveWindow(HWND_DESKTOP, FrameWindow);
     os2::pm::test::pump_until_idle();
   }
@@ -161,6 +192,49 @@ TEST_F(NotebookOnX11, ScreenShowsThePaintedWindowTitleBarAndAll) {
   // A repaint after a change reaches the screen too.
   WinSetWindowText(FrameWindow, "Quenvale on X");
   EXPECT_TRUE(PumpUntil([&] { return ShowsPainted(); })) << DifferingPixels() << " pixels differ";
+}
+
+TEST_F(NotebookOnX11, ScreenShowsWhatTheMemoryDesktopRendersForTheSameWindow) {
+  auto memory = MemoryRendering(m_root / "memory.pixels");
+  ASSERT_TRUE(memory) << "the memory desktop's rendering did not come";
+  XImage* image = XGetImage(display(), m_surface, 0, 0, memory->width, memory->height, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  XWindowAttributes a{};
+  XGetWindowAttributes(display(), m_surface, &a);
+  EXPECT_EQ(a.width, memory->width);
+  EXPECT_EQ(a.height, memory->height);
+  long differ = 0;
+  std::string first;
+  for (int y = 0; y < memory->height; ++y)
+    for (int x = 0; x < memory->width; ++x) {
+      unsigned long shown = XGetPixel(image, x, y) & 0xffffff;
+      uint32_t rendered = memory->pixels[static_cast<size_t>(y) * memory->width + x];
+      if (shown == rendered) continue;
+      if (!differ++)
+        first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(shown) + " on X, " +
+                std::to_string(rendered) + " on memory";
+    }
+  XDestroyImage(image);
+  EXPECT_EQ(differ, 0) << "first at " << first;
+}
+
+TEST_F(NotebookOnX11, WindowManagerIsGivenTheFramesIcon) {
+  os2::gpi::ArgbImage icon = os2::pm::frame_icon(FrameWindow);
+  ASSERT_TRUE(icon.valid());
+  Atom type;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(display(), m_surface, XInternAtom(display(), "_NET_WM_ICON", False), 0, 1 << 16,
+                               False, XA_CARDINAL, &type, &format, &count, &after, &data),
+            Success);
+  std::vector<uint32_t> values;
+  for (unsigned long i = 0; data && format == 32 && i < count; ++i)
+    values.push_back(static_cast<uint32_t>(reinterpret_cast<unsigned long*>(data)[i]));
+  if (data) XFree(data);
+  std::vector<uint32_t> expected{static_cast<uint32_t>(icon.width), static_cast<uint32_t>(icon.height)};
+  expected.insert(expected.end(), icon.pixels.begin(), icon.pixels.end());
+  EXPECT_EQ(values, expected);
 }
 
 TEST_F(NotebookOnX11, ClicksAndKeysTickACheckBoxTypeIntoTheEntryAndTurnAPage) {

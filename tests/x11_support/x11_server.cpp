@@ -132,9 +132,9 @@ std::optional<std::string> missing_program() {
   return std::nullopt;
 }
 
-bool X11Server::start(std::string* error) {
+bool X11Server::start(std::string* error, bool window_manager) {
   if (!start_xvfb(error)) return false;
-  if (!start_wm(error)) {
+  if (window_manager && !start_wm(error)) {
     stop();
     return false;
   }

@@ -25,9 +25,9 @@ class X11Server {
   X11Server& operator=(const X11Server&) = delete;
   ~X11Server() { stop(); }
 
-  // Starts Xvfb (1280x800x24, no TCP) and openbox. On failure ends what it
-  // started and says why in *error.
-  bool start(std::string* error);
+  // Starts Xvfb (1280x800x24, no TCP) and, unless told not to, openbox. On
+  // failure ends what it started and says why in *error.
+  bool start(std::string* error, bool window_manager = true);
   void stop();
 
   bool running() const { return m_xvfb > 0; }

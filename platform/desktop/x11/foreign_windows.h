@@ -61,6 +61,8 @@ class ForeignWindows {
 
   // ---- Queries (no round trips) ----
   bool has_window_manager() const;
+  // A window manager runs and lists `atom` in _NET_SUPPORTED.
+  bool supported(Atom atom) const;
   std::vector<ForeignProgram> programs() const;
   std::optional<ForeignProgram> program(WindowId id) const;
   bool contains(WindowId id) const;
@@ -100,7 +102,6 @@ class ForeignWindows {
   void drop_from_stack_locked(Window window, WindowId id);
   std::vector<Window> list_from_root();  // no window manager
   Client read_client(Window window, WindowId id) const;
-  bool supported(Atom atom) const;
   Window resolve(WindowId id) const;
   void send_to_root(Window window, Atom type, long l0, long l1, long l2, long l3, long l4);
   void emit(std::vector<Event> events);

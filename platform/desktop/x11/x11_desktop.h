@@ -61,6 +61,7 @@ class X11Desktop final : public Desktop {
   void update_surface(WindowId id, const SurfaceInfo& info) override;
   void surface_painted(WindowId id, const Rect& area) override;
   std::shared_ptr<gpi::PixelBuffer> surface_pixels(WindowId id) override;
+  void set_surface_icon(WindowId id, const gpi::ArgbImage& icon) override;
   bool begin_move(WindowId id) override;
   std::optional<uint32_t> launch(const std::string& path) override;
   std::vector<Event> take_events() override;
@@ -76,6 +77,9 @@ class X11Desktop final : public Desktop {
   WindowId surface_of(::Window window) const;
   // Server time of the latest input on our windows (CurrentTime before).
   Time input_time() const;
+  // Sends what the layer painted to the server now; the event thread does
+  // it on its own soon after each paint.
+  void send_painted();
 
  private:
   struct Surface {
@@ -121,6 +125,11 @@ class X11Desktop final : public Desktop {
   const Surface* find(WindowId id) const;
   void grab_for_popups();
 
+  // x11_move.cpp: moving a surface by the title bar the layer draws, when
+  // no window manager does it for us.
+  void follow_own_move(const XMotionEvent& event);
+  void end_own_move(Time time);
+
   // x11_desktop_programs.cpp: other programs' windows, the pointer over
   // the whole screen, drops and the launcher.
   void start_programs();
@@ -139,6 +148,11 @@ class X11Desktop final : public Desktop {
   Time m_input_time = CurrentTime;
   XIM m_input_method = nullptr;
   ::Window m_grab = 0;  // the pop-up holding the pointer
+  bool m_paint_due = false;  // a surface has painted pixels not yet sent
+  struct OwnMove {
+    ::Window window = 0;  // the surface following the pointer, 0 for none
+    int dx = 0, dy = 0;   // from the window's origin to the pointer (X coordinates)
+  } m_move;
   Atom m_wm_protocols = None, m_wm_delete = None, m_wm_state = None;
 
   std::mutex m_events_mutex;

@@ -77,6 +77,7 @@ void X11Desktop::pointer_input(PointerEvent::Kind kind, unsigned int x_button, i
 void X11Desktop::on_button(XEvent& event) {
   const XButtonEvent& e = event.xbutton;
   if (!surface_of(e.window)) return;
+  if (e.type == ButtonRelease && e.button == Button1) end_own_move(e.time);
   pointer_input(e.type == ButtonPress ? PointerEvent::Kind::kDown : PointerEvent::Kind::kUp, e.button, e.x_root,
                 e.y_root, e.state, e.time);
 }
@@ -87,6 +88,7 @@ void X11Desktop::on_motion(XEvent& event) {
   }
   const XMotionEvent& e = event.xmotion;
   if (!surface_of(e.window)) return;
+  follow_own_move(e);
   pointer_input(PointerEvent::Kind::kMove, 0, e.x_root, e.y_root, e.state, e.time);
 }
 

@@ -87,24 +87,21 @@ Image::~Image() {
   XDestroyImage(m_image);  // frees plain data too
 }
 
-void Image::wait_for_server() {
-  // The server reads a shared image after the request returns; before we
-  // write it again a round trip makes sure it has.
-  if (m_in_flight && !m_c.lost()) XSync(m_c.display(), False);
-  m_in_flight = false;
-}
-
-void Image::present(const gpi::PixelBuffer& pixels, ::Window window, int x, int y, int w, int h) {
+void Image::copy_painted(const gpi::PixelBuffer& pixels, int x, int y, int w, int h) {
   int right = std::min({x + w, width(), pixels.width()});
   int bottom = std::min({y + h, height(), pixels.height()});
   x = std::max(x, 0), y = std::max(y, 0);
   if (right <= x || bottom <= y) return;
-  wait_for_server();
   const gpi::Rgb* src = pixels.pixels().data();
   for (int row = y; row < bottom; ++row)
     std::memcpy(m_image->data + static_cast<size_t>(row) * m_image->bytes_per_line + x * 4,
                 src + static_cast<size_t>(row) * pixels.width() + x, static_cast<size_t>(right - x) * 4);
-  put(window, x, y, right - x, bottom - y);
+  m_painted.add({x, y, right - x, bottom - y});
+}
+
+void Image::send_painted(::Window window) {
+  for (const Rect& r : m_painted.rects()) put(window, r.x, r.y, r.cx, r.cy);
+  m_painted.clear();
 }
 
 void Image::put(::Window window, int x, int y, int w, int h) {
@@ -115,7 +112,6 @@ void Image::put(::Window window, int x, int y, int w, int h) {
   if (m_c.lost() || w <= 0 || h <= 0) return;
   if (shared()) {
     XShmPutImage(m_c.display(), window, m_gc, m_image, x, y, x, y, w, h, False);
-    m_in_flight = true;
   } else {
     XPutImage(m_c.display(), window, m_gc, m_image, x, y, x, y, w, h);
   }

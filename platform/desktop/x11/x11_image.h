@@ -1,7 +1,15 @@
 // A surface's pixels as the X server is shown them: an XImage the size of
 // the window, in shared memory (MIT-SHM) when the server offers it, else
-// in our own memory sent with XPutImage. It holds what was last presented,
-// so an Expose is answered from it without asking the layer to repaint.
+// in our own memory sent with XPutImage. It holds what the layer last
+// finished painting, so an Expose is answered from it without asking the
+// layer to repaint.
+//
+// Painted rectangles are copied in as each paint ends and sent together
+// later (send_painted), so a window whose children paint one by one goes
+// to the server in one request or a few. A shared image is written again
+// without waiting for the server to have read an earlier put of it: the
+// server then shows newer pixels of that rectangle sooner, and the put
+// that follows every write shows them in full.
 // All calls under the connection's lock.
 #pragma once
 
@@ -12,6 +20,7 @@
 #include <memory>
 
 #include "desktop/desktop.h"
+#include "desktop/x11/damage_list.h"
 #include "gpi/pixel_buffer.h"
 
 namespace os2::desktop::x11 {
@@ -30,21 +39,23 @@ class Image {
   int height() const { return m_image->height; }
   bool shared() const { return m_shm.shmaddr != nullptr; }
 
-  // Copies a rectangle of `pixels` (X coordinates: top row 0) into the
-  // image and sends it to `window`.
-  void present(const gpi::PixelBuffer& pixels, ::Window window, int x, int y, int w, int h);
+  // Copies a painted rectangle of `pixels` (X coordinates: top row 0)
+  // into the image, to be sent by send_painted().
+  void copy_painted(const gpi::PixelBuffer& pixels, int x, int y, int w, int h);
+  bool has_painted() const { return !m_painted.empty(); }
+  // Sends what was copied in since the last call to `window`.
+  void send_painted(::Window window);
   // Sends a rectangle of what the image holds (an Expose).
   void put(::Window window, int x, int y, int w, int h);
 
  private:
   Image(Connection& c) : m_c(c) {}
-  void wait_for_server();
 
   Connection& m_c;
   XImage* m_image = nullptr;
   XShmSegmentInfo m_shm{};
   GC m_gc = nullptr;
-  bool m_in_flight = false;  // a shared put the server may still be reading
+  DamageList m_painted;  // copied in, not yet sent
 };
 
 }  // namespace os2::desktop::x11

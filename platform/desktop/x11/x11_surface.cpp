@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "desktop/x11/x11_desktop.h"
+#include "gpi/argb_image.h"
 
 namespace os2::desktop::x11 {
 
@@ -142,6 +144,7 @@ void X11Desktop::destroy_surface(WindowId id) {
   auto lock = m_x->lock();
   Surface* s = find(id);
   if (!s) return;
+  if (m_move.window == s->window) end_own_move(CurrentTime);
   if (!m_x->lost()) {
     s->image.reset();
     if (s->input_context) XDestroyIC(s->input_context);
@@ -162,7 +165,9 @@ void X11Desktop::update_surface(WindowId id, const SurfaceInfo& info) {
   if (info.title != s->info.title) set_title(s->window, info.title);
   if (info.sizeable != s->info.sizeable) set_size_hints(s->window, info);
   // A minimized frame keeps its window's size; PM's icon place is its own.
-  if (info.state != WindowState::kMinimized && info.frame != s->info.frame) apply_frame(*s, info.frame);
+  // While the pointer moves the window, the layer's frame trails behind it.
+  if (info.state != WindowState::kMinimized && info.frame != s->info.frame && m_move.window != s->window)
+    apply_frame(*s, info.frame);
   apply_visibility(*s, info);
   s->info = info;
 }
@@ -253,20 +258,6 @@ bool X11Desktop::activate(WindowId id) {
   return true;
 }
 
-// The window manager moves the window while the button is held
-// (_NET_WM_MOVERESIZE). The press grabbed the pointer for us; it is let go
-// so the window manager can take it. Too late once the button is up.
-bool X11Desktop::begin_move(WindowId id) {
-  auto lock = m_x->lock();
-  Surface* s = find(id);
-  if (!s || s->info.popup || m_x->lost() || !(m_pointer.buttons & kButton1)) return false;
-  constexpr long kMove = 8, kFromApplication = 1;
-  XUngrabPointer(m_x->display(), CurrentTime);
-  send_wm_message(s->window, "_NET_WM_MOVERESIZE", m_pointer.x, m_screen.cy - 1 - m_pointer.y, kMove, Button1,
-                  kFromApplication);
-  return true;
-}
-
 void X11Desktop::deactivate(WindowId id) {
   auto lock = m_x->lock();
   if (m_active == id) m_active = 0;
@@ -304,6 +295,26 @@ bool X11Desktop::restack(WindowId id, StackPlace place, WindowId sibling) {
   return true;
 }
 
+// _NET_WM_ICON: width, height, then the ARGB pixels row by row from the
+// top, each value a long as Xlib wants format-32 data.
+void X11Desktop::set_surface_icon(WindowId id, const gpi::ArgbImage& icon) {
+  auto lock = m_x->lock();
+  Surface* s = find(id);
+  if (!s || m_x->lost()) return;
+  Atom property = m_x->atom("_NET_WM_ICON");
+  if (!icon.valid()) {
+    XDeleteProperty(m_x->display(), s->window, property);
+    return;
+  }
+  std::vector<long> data;
+  data.reserve(2 + icon.pixels.size());
+  data.push_back(icon.width);
+  data.push_back(icon.height);
+  data.insert(data.end(), icon.pixels.begin(), icon.pixels.end());
+  XChangeProperty(m_x->display(), s->window, property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+}
+
 // ---- Pixels ---------------------------------------------------------------------
 
 std::shared_ptr<gpi::PixelBuffer> X11Desktop::surface_pixels(WindowId id) {
@@ -326,7 +337,19 @@ void X11Desktop::surface_painted(WindowId id, const Rect& area) {
     s->image = Image::create(*m_x, pixels.width(), pixels.height());
   if (!s->image) return;
   // PM's rectangle counts rows from the bottom, the image from the top.
-  s->image->present(pixels, s->window, area.x, pixels.height() - area.y - area.cy, area.cx, area.cy);
+  s->image->copy_painted(pixels, area.x, pixels.height() - area.y - area.cy, area.cx, area.cy);
+  // The event thread sends it once it runs, with whatever else the layer
+  // painted by then.
+  if (!m_paint_due) m_x->wake_event_thread();
+  m_paint_due = true;
+}
+
+void X11Desktop::send_painted() {
+  auto lock = m_x->lock();
+  if (!m_paint_due || m_x->lost()) return;
+  m_paint_due = false;
+  for (auto& [id, s] : m_surfaces)
+    if (s.image && s.image->has_painted()) s.image->send_painted(s.window);
 }
 
 }  // namespace os2::desktop::x11
