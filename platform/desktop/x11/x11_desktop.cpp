@@ -73,11 +73,14 @@ void X11Desktop::run_event_thread() {
   while (!m_stop) {
     {
       auto lock = m_x->lock();
-      while (!m_x->lost() && XPending(d) > 0) {
-        XEvent event;
-        XNextEvent(d, &event);
-        dispatch(event);
-      }
+      do {
+        while (!m_x->lost() && XPending(d) > 0) {
+          XEvent event;
+          XNextEvent(d, &event);
+          dispatch(event);
+        }
+        // The pointer query may read events that poll() will not see.
+      } while (!m_x->lost() && m_raw && m_raw->flush_motion() && XQLength(d) > 0);
       send_painted();
     }
     if (m_x->lost()) {
