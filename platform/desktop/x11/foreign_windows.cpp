@@ -195,7 +195,8 @@ void ForeignWindows::refresh_clients(bool report) {
         ++it;
         continue;
       }
-      events.emplace_back(std::in_place_type<ProgramChanged>, ProgramChanged::Kind::kRemoved, it->second.program.id);
+      events.emplace_back(std::in_place_type<ProgramChanged>,
+                          ProgramChanged{ProgramChanged::Kind::kRemoved, it->second.program.id});
       m_by_id.erase(it->second.program.id);
       drop_from_stack_locked(it->first, it->second.program.id);
       m_watched.erase(it->first);
@@ -204,7 +205,8 @@ void ForeignWindows::refresh_clients(bool report) {
     for (auto& [w, client] : fresh) {
       client.program.id = m_next_id++;
       m_by_id[client.program.id] = w;
-      events.emplace_back(std::in_place_type<ProgramChanged>, ProgramChanged::Kind::kAdded, client.program.id);
+      events.emplace_back(std::in_place_type<ProgramChanged>,
+                          ProgramChanged{ProgramChanged::Kind::kAdded, client.program.id});
       m_clients.emplace(w, std::move(client));
     }
     std::vector<Window> order;
@@ -236,7 +238,7 @@ void ForeignWindows::refresh_stacking(bool report) {
     std::lock_guard lock(m_mutex);
     for (Window w : moved_windows(m_stack_windows, kept)) {
       WindowId id = ids[static_cast<size_t>(std::find(kept.begin(), kept.end(), w) - kept.begin())];
-      events.emplace_back(std::in_place_type<StackChanged>, id);
+      events.emplace_back(std::in_place_type<StackChanged>, StackChanged{id});
     }
     m_stack_windows = std::move(kept);
     m_stack = std::move(ids);
@@ -271,8 +273,12 @@ void ForeignWindows::refresh_client(Window window) {
     Client& old = it->second;
     fresh.hidden_by_us = old.hidden_by_us;
     fresh.program.visible = old.program.visible;
-    if (fresh.program.title != old.program.title) events.emplace_back(std::in_place_type<ProgramChanged>, ProgramChanged::Kind::kRetitled, id);
-    if (!same_program(fresh.program, old.program)) events.emplace_back(std::in_place_type<ProgramChanged>, ProgramChanged::Kind::kChanged, id);
+    if (fresh.program.title != old.program.title)
+      events.emplace_back(std::in_place_type<ProgramChanged>,
+                          ProgramChanged{ProgramChanged::Kind::kRetitled, id});
+    if (!same_program(fresh.program, old.program))
+      events.emplace_back(std::in_place_type<ProgramChanged>,
+                          ProgramChanged{ProgramChanged::Kind::kChanged, id});
     old = std::move(fresh);
   }
   emit(std::move(events));
@@ -360,7 +366,8 @@ void ForeignWindows::forget(Window window) {
     std::lock_guard lock(m_mutex);
     auto it = m_clients.find(window);
     if (it == m_clients.end()) return;
-    events.emplace_back(std::in_place_type<ProgramChanged>, ProgramChanged::Kind::kRemoved, it->second.program.id);
+    events.emplace_back(std::in_place_type<ProgramChanged>,
+                        ProgramChanged{ProgramChanged::Kind::kRemoved, it->second.program.id});
     m_by_id.erase(it->second.program.id);
     drop_from_stack_locked(window, it->second.program.id);
     std::erase(m_order, window);
