@@ -1,6 +1,7 @@
 // Named queues between real processes: names, element fields, ownership
 // of a name, dead creators, foreign users, and readers woken by close.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -255,6 +256,47 @@ TEST_F(QueueTest, AQueuesFolderMadeAnewIsTheOneUsed) {
     EXPECT_EQ(read_queue(hq, DCWW_NOWAIT).request.ulData, 7u);
     ASSERT_EQ(DosCloseQueue(hq), NO_ERROR);
   }
+}
+
+bool readable_within(int fd, int ms) {
+  pollfd ready{fd, POLLIN, 0};
+  return ::poll(&ready, 1, ms) == 1 && (ready.revents & POLLIN);
+}
+
+// The creator's wait descriptor wakes a poll() for an element from another
+// process and for one of its own, and is quiet again once the queue is
+// read empty; only the creator's handle has one.
+TEST_F(QueueTest, TheWaitDescriptorWakesForEveryElement) {
+  HQUEUE hq = 0, writer = 0;
+  PID owner = 0;
+  ASSERT_EQ(DosCreateQueue(&hq, QUE_FIFO | QUE_CONVERT_ADDRESS, kMain), NO_ERROR);
+  int fd = os2_queue_wait_fd(hq);
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(readable_within(fd, 0));
+  enum class From { other_process, this_process };
+  for (From from : {From::other_process, From::this_process}) {
+    SCOPED_TRACE(from == From::other_process ? "from another process" : "from the creator");
+    if (from == From::other_process) {
+      EXPECT_EQ(wait_child(fork_child([] {
+                  HQUEUE mine = 0;
+                  PID creator = 0;
+                  if (DosOpenQueue(&creator, &mine, kMain) != NO_ERROR) return 1;
+                  return DosWriteQueue(mine, 8, 0, nullptr, 0) == NO_ERROR ? 0 : 2;
+                })),
+                0);
+    } else {
+      ASSERT_EQ(DosWriteQueue(hq, 8, 0, nullptr, 0), NO_ERROR);
+    }
+    EXPECT_TRUE(readable_within(fd, 5000));
+    EXPECT_EQ(read_queue(hq, DCWW_NOWAIT).request.ulData, 8u);
+    EXPECT_FALSE(readable_within(fd, 0)) << "a reader waiting in poll() would spin";
+  }
+  ASSERT_EQ(DosOpenQueue(&owner, &writer, kMain), NO_ERROR);
+  EXPECT_EQ(os2_queue_wait_fd(writer), -1);
+  EXPECT_EQ(os2_queue_wait_fd(0), -1);
+  DosCloseQueue(writer);
+  DosCloseQueue(hq);
+  EXPECT_EQ(os2_queue_wait_fd(hq), -1);
 }
 
 TEST_F(QueueTest, WritersFailOnceTheCreatorCloses) {

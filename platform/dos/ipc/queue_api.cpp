@@ -149,8 +149,12 @@ APIRET APIENTRY DosCloseQueue(HQUEUE hq) {
 }
 
 int os2_queue_wait_fd(HQUEUE hq) {
-  auto handle = queue_handles().get(hq);
-  return handle && handle->endpoint ? handle->endpoint->wait_fd() : -1;
+  try {
+    auto handle = queue_handles().get(hq);
+    return handle && handle->endpoint ? handle->endpoint->wait_fd() : -1;
+  } catch (...) {
+    return -1;
+  }
 }
 
 }  // extern "C"
