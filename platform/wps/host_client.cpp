@@ -143,13 +143,17 @@ bool process_alive(PID pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || 
 
 enum class Look { found, empty, failed };
 
-Look look_for_reply(HQUEUE reply, ULONG& result) {
-  REQUESTDATA request{};
-  PVOID data = nullptr;
-  BYTE priority = 0;
-  APIRET rc = DosReadQueue(reply, &request, &result, &data, 0, DCWW_NOWAIT, &priority, 0);
-  if (rc == NO_ERROR) return Look::found;
-  return rc == ERROR_QUE_EMPTY ? Look::empty : Look::failed;
+// The host's reply, if it is there. The queue outlives the call and any
+// process of the user may write to it: what another process sent is dropped.
+Look look_for_reply(HQUEUE reply, PID host, ULONG& result) {
+  for (;;) {
+    REQUESTDATA request{};
+    PVOID data = nullptr;
+    BYTE priority = 0;
+    APIRET rc = DosReadQueue(reply, &request, &result, &data, 0, DCWW_NOWAIT, &priority, 0);
+    if (rc != NO_ERROR) return rc == ERROR_QUE_EMPTY ? Look::empty : Look::failed;
+    if (request.pid == host) return Look::found;
+  }
 }
 
 // Waits for the host's one reply element, in poll() on the reply queue and
@@ -162,7 +166,7 @@ std::optional<ULONG> await_reply(HQUEUE reply, PID host) {
   auto give_up = Clock::now() + kReplyLimit;
   for (bool ended = false;;) {
     ULONG result = 0;
-    Look look = look_for_reply(reply, result);
+    Look look = look_for_reply(reply, host, result);
     if (look == Look::found) return result;
     // A host that ended had one more look for a reply it posted on its way out.
     if (look == Look::failed || ended) return std::nullopt;

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +16,8 @@
 
 #include "host_process.h"
 #include "os2.h"
+#include "dos/ipc/queue_element.h"
+#include "dos/ipc/queue_name.h"
 #include "dos/ipc/shared_memory.h"
 #include "wps/handle_store.h"
 #include "wps/host_client.h"
@@ -99,6 +105,38 @@ TEST_F(HostProcessTest, HandlesStayTheSameAcrossARestart) {
 // Requests are checked before the host acts: a reply never goes to a queue
 // outside the reply namespace, and a malformed request is dropped without
 // disturbing the ones after it.
+// A calling thread keeps its reply queue from call to call, and any process
+// of the user may write to it: an element from anyone but the host is never
+// taken for the host's answer.
+TEST_F(HostProcessTest, OnlyTheHostAnswersACall) {
+  fs::path file = make_file("answer.txt");
+  HostProcess host;
+  ASSERT_TRUE(host.start());
+  HOBJECT handle = client_query_object(os2_name(file).c_str());  // the thread's reply queue now exists
+  ASSERT_NE(handle, 0u);
+  std::string host_stem = os2::ipc::endpoint_stem(os2::ipc::canonical_queue_name(kHostQueue).value());
+  std::vector<fs::path> replies;
+  for (const auto& entry : fs::directory_iterator(m_runtime / "os2" / "queues"))
+    if (entry.path().extension() == ".sock" && entry.path().stem() != host_stem) replies.push_back(entry.path());
+  ASSERT_EQ(replies.size(), 1u);
+  pid_t stray = ::fork();
+  if (stray == 0) {
+    int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, replies[0].c_str(), sizeof address.sun_path - 1);
+    os2::ipc::WireElement wire{os2::ipc::kWireMagic, 0, handle + 1, 0, 0, 0};
+    bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                ::send(fd, &wire, sizeof wire, 0) == static_cast<ssize_t>(sizeof wire);
+    ::_exit(sent ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(stray, &status, 0), stray);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(client_query_object(os2_name(file).c_str()), handle);
+  EXPECT_EQ(host.stop(), 0);
+}
+
 TEST_F(HostProcessTest, MalformedRequestsAreDropped) {
   HostProcess host;
   ASSERT_TRUE(host.start());
