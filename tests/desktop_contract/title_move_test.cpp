@@ -87,7 +87,7 @@ TEST_F(TitleBarMoveWithoutWindowManager, WindowFollowsThePointerWhileTheButtonIs
     EXPECT_TRUE(wait_origin(id, {start.first + dx, start.second + dy}));
   }
   button1(false);
-  const auto [last_dx, last_dy] = steps[std::size(steps) - 1];
+  const int last_dx = steps[std::size(steps) - 1].first, last_dy = steps[std::size(steps) - 1].second;
   const Rect moved{frame.x + last_dx, frame.y - last_dy, frame.cx, frame.cy};
   std::vector<Rect> heard;
   EXPECT_TRUE(x11_test::wait_until(d(), [&] {
