@@ -179,14 +179,14 @@ BOOL AwaitAgentReply(const AGENTCALL* call, PVOID pName, ULONG ulLimitSeconds, A
   if (queue_fd < 0) return FALSE;
   OwnedFd agent_end{process_end_fd(call->pidAgent)};
   uint64_t limit_ms = uint64_t{ulLimitSeconds} * 1000;
-  for (bool ended = false;;) {
-    Look look = look_for_reply(call, pName, reply);
-    if (look != Look::empty) return look == Look::found ? TRUE : FALSE;
-    // An agent that ended had one more look for a reply it posted on its way out.
-    if (ended || time_is_up(call, limit_ms)) return FALSE;
+  for (;;) {
     pollfd fds[2] = {{queue_fd, POLLIN, 0}, {agent_end.fd, POLLIN, 0}};
     int ready = ::poll(fds, agent_end.fd >= 0 ? 2 : 1, next_look_ms(call, limit_ms));
     if (ready < 0 && errno != EINTR) return FALSE;
-    ended = agent_end.fd >= 0 ? ready > 0 && fds[1].revents != 0 : !process_alive(call->pidAgent);
+    bool ended = agent_end.fd >= 0 ? ready > 0 && fds[1].revents != 0 : !process_alive(call->pidAgent);
+    // An agent that ended gets one more look, for a reply it posted on its way out.
+    Look look = look_for_reply(call, pName, reply);
+    if (look != Look::empty) return look == Look::found ? TRUE : FALSE;
+    if (ended || time_is_up(call, limit_ms)) return FALSE;
   }
 }

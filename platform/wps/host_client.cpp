@@ -164,18 +164,17 @@ std::optional<ULONG> await_reply(HQUEUE reply, PID host) {
   if (queue_fd < 0) return std::nullopt;
   OwnedFd host_end{process_end_fd(host)};
   auto give_up = Clock::now() + kReplyLimit;
-  for (bool ended = false;;) {
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
+    pollfd fds[2] = {{queue_fd, POLLIN, 0}, {host_end.fd, POLLIN, 0}};
+    int ready = ::poll(fds, host_end.fd >= 0 ? 2 : 1, static_cast<int>(std::clamp<long long>(left, 0, 1000)));
+    if (ready < 0 && errno != EINTR) return std::nullopt;
+    bool ended = host_end.fd >= 0 ? ready > 0 && fds[1].revents != 0 : !process_alive(host);
+    // A host that ended gets one more look, for a reply it posted on its way out.
     ULONG result = 0;
     Look look = look_for_reply(reply, host, result);
     if (look == Look::found) return result;
-    // A host that ended had one more look for a reply it posted on its way out.
-    if (look == Look::failed || ended) return std::nullopt;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
-    if (left <= 0) return std::nullopt;
-    pollfd fds[2] = {{queue_fd, POLLIN, 0}, {host_end.fd, POLLIN, 0}};
-    int ready = ::poll(fds, host_end.fd >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(left, 1000)));
-    if (ready < 0 && errno != EINTR) return std::nullopt;
-    ended = host_end.fd >= 0 ? ready > 0 && fds[1].revents != 0 : !process_alive(host);
+    if (look == Look::failed || ended || left <= 0) return std::nullopt;
   }
 }
 

@@ -40,13 +40,7 @@ Result<UniqueFd> lock_endpoint(int folder_fd, const std::string& stem) {
 std::string endpoint_socket_file(const std::string& stem) { return stem + ".sock"; }
 std::string endpoint_lock_file(const std::string& stem) { return stem + ".lock"; }
 
-Result<UniqueFd> claim_endpoint(int folder_fd, const std::string& stem) {
-  auto lock = lock_endpoint(folder_fd, stem);
-  // The name is ours now; a socket file still there belongs to a creator
-  // that died without closing.
-  if (lock) ::unlinkat(folder_fd, endpoint_socket_file(stem).c_str(), 0);
-  return lock;
-}
+Result<UniqueFd> claim_endpoint(int folder_fd, const std::string& stem) { return lock_endpoint(folder_fd, stem); }
 
 void remove_endpoint_files(int folder_fd, const std::string& stem) {
   ::unlinkat(folder_fd, endpoint_socket_file(stem).c_str(), 0);

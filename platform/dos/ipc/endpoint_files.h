@@ -15,8 +15,9 @@ namespace os2::ipc {
 std::string endpoint_socket_file(const std::string& stem);
 std::string endpoint_lock_file(const std::string& stem);
 
-// Takes the endpoint's lock and clears what a dead creator left; fails
-// with ERROR_QUE_DUPLICATE when a living process holds the name.
+// Takes the endpoint's lock; fails with ERROR_QUE_DUPLICATE when a living
+// process holds the name. A socket file still there then belongs to a
+// creator that died without closing: the new creator binds over it.
 Result<UniqueFd> claim_endpoint(int folder_fd, const std::string& stem);
 
 // Removes both files; the caller holds the lock.

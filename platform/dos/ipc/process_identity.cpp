@@ -2,7 +2,10 @@
 #include "dos/ipc/process_identity.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +14,25 @@
 
 namespace os2::ipc {
 
-PID current_process_id() { return static_cast<PID>(::getpid()); }
+namespace {
+
+// getpid() is a system call; shared memory and queues ask on every call.
+// A forked child learns its own at once.
+std::atomic<pid_t> g_pid{0};
+
+void forget_pid_in_child() { g_pid.store(0, std::memory_order_relaxed); }
+
+}  // namespace
+
+PID current_process_id() {
+  pid_t pid = g_pid.load(std::memory_order_relaxed);
+  if (pid == 0) {
+    static const bool registered = pthread_atfork(nullptr, nullptr, forget_pid_in_child) == 0;
+    pid = ::getpid();
+    if (registered) g_pid.store(pid, std::memory_order_relaxed);
+  }
+  return static_cast<PID>(pid);
+}
 
 // Read with plain system calls: giving a block asks this of its receiver
 // on every call, and a sweep of every holder.

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "dos/ipc/endpoint_files.h"
+#include "dos/ipc/process_identity.h"
 #include "dos/ipc/queue_name.h"
 #include "dos/ipc/runtime_paths.h"
 #include "dos/ipc/socket_address.h"
@@ -46,7 +47,12 @@ Result<UniqueFd> listen_at(int folder_fd, const std::string& file) {
   if (::setsockopt(fd.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) return Failure{ERROR_QUE_NO_MEMORY};
   auto address = socket_address_in(folder_fd, file);
   if (!address) return Failure{address.error()};
-  if (::bind(fd.get(), address.value().get(), address.value().length) != 0) return Failure{ERROR_QUE_NO_MEMORY};
+  // The name is ours (we hold its lock): a socket file in the way was left
+  // by a creator that died without closing.
+  bool bound = ::bind(fd.get(), address.value().get(), address.value().length) == 0;
+  if (!bound && errno == EADDRINUSE && ::unlinkat(folder_fd, file.c_str(), 0) == 0)
+    bound = ::bind(fd.get(), address.value().get(), address.value().length) == 0;
+  if (!bound) return Failure{ERROR_QUE_NO_MEMORY};
   // The folder is private already; the file mode says so again.
   if (::fchmodat(folder_fd, file.c_str(), 0600, 0) != 0) return Failure{ERROR_QUE_NO_MEMORY};
   if (::listen(fd.get(), SOMAXCONN) != 0) return Failure{ERROR_QUE_NO_MEMORY};
@@ -81,7 +87,7 @@ Result<std::shared_ptr<QueueEndpoint>> QueueEndpoint::create(const std::string& 
 
 QueueEndpoint::QueueEndpoint(Parts parts, QueueOrder order)
     : m_order(order),
-      m_creator(::getpid()),
+      m_creator(static_cast<pid_t>(current_process_id())),
       m_folder(std::move(parts.folder)),
       m_stem(std::move(parts.stem)),
       m_lock(std::move(parts.lock)),
@@ -128,7 +134,7 @@ void QueueEndpoint::close() {
   m_writers.clear();
   m_listener.reset();
   // A forked child inherits the endpoint but must not delete its parent's queue.
-  if (::getpid() == m_creator) remove_endpoint_files(m_folder.get(), m_stem);
+  if (static_cast<pid_t>(current_process_id()) == m_creator) remove_endpoint_files(m_folder.get(), m_stem);
   m_lock.reset();
   m_elements.clear();
   update_wake_locked();

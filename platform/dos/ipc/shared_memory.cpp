@@ -78,11 +78,12 @@ class LocalMappings {
 
   void forget_if_stale() {
     std::string key = registry_key();
-    if (::getpid() == m_pid && key == m_key) return;
+    pid_t pid = static_cast<pid_t>(current_process_id());
+    if (pid == m_pid && key == m_key) return;
     for (const auto& [offset, m] : m_by_offset) unmap_in_arena(m.offset, m.size);
     m_by_offset.clear();
     m_key = std::move(key);
-    m_pid = ::getpid();
+    m_pid = pid;
     m_self = Holder{static_cast<uint32_t>(m_pid), process_start_time(static_cast<PID>(m_pid))};
   }
 
