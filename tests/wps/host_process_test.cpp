@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host_process.h"
@@ -134,6 +135,30 @@ TEST_F(HostProcessTest, OnlyTheHostAnswersACall) {
   ASSERT_EQ(::waitpid(stray, &status, 0), stray);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(client_query_object(os2_name(file).c_str()), handle);
+  EXPECT_EQ(host.stop(), 0);
+}
+
+// Each calling thread keeps one reply queue for all its calls, and it goes
+// when the thread ends.
+TEST_F(HostProcessTest, AThreadsReplyQueueLastsAsLongAsTheThread) {
+  fs::path file = make_file("kept.txt");
+  HostProcess host;
+  ASSERT_TRUE(host.start());
+  auto endpoints = [&] {
+    size_t n = 0;
+    for (const auto& entry : fs::directory_iterator(m_runtime / "os2" / "queues"))
+      n += entry.path().extension() == ".sock";
+    return n;
+  };
+  size_t before = endpoints();  // the host's own queue
+  size_t during = 0;
+  std::thread caller([&] {
+    for (int i = 0; i < 3; ++i) EXPECT_NE(client_query_object(os2_name(file).c_str()), 0u);
+    during = endpoints();
+  });
+  caller.join();
+  EXPECT_EQ(during, before + 1);
+  EXPECT_EQ(endpoints(), before);
   EXPECT_EQ(host.stop(), 0);
 }
 
