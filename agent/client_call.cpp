@@ -130,7 +130,7 @@ struct OwnedFd {
 
 enum class Look { found, empty, failed };
 
-// Reads what waits on the reply queue up to the reply that names pName;
+// Reads what waits on the reply queue up to the reply that names `name`;
 // replies to earlier requests are dropped on the way.
 Look look_for_reply(const AGENTCALL* call, PVOID name, AGENTREPLY* reply) {
   for (;;) {
