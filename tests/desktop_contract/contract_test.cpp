@@ -1,7 +1,7 @@
 // One table of Desktop behaviours, run against the memory backend and the
 // X11 backend (on a private Xvfb with openbox): surfaces are created,
-// shown, moved, retitled, minimized and restored, restacked and
-// activated; pointer and key input reach the layer in PM's coordinates; a
+// shown, moved, retitled, given an icon, minimized and restored, restacked
+// and activated; pointer and key input reach the layer in PM's coordinates; a
 // close from the user arrives as CloseRequested. Each backend has a small
 // driver that plays the user and reads back what the desktop shows.
 #include "x11_fixture.h"  // first: Xlib's macros break GoogleTest
