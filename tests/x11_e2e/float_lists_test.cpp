@@ -1,43 +1,17 @@
-// The float lists on real windows: set on the Window List page, they keep
-// their windows at the top or the bottom of the stack while other windows
-// are raised by the user.
+// The float lists on real windows: chosen on the Window List page, they
+// keep their windows at the top or the bottom of the stack while the user
+// raises other windows.
 #include "quenvale_in_process.h"  // first: Xlib's macros break GoogleTest
 
-#include "notebook.h"
 #include "notebook_ids.h"
 
 namespace qv_e2e {
 namespace {
 
-class FloatLists : public QuenvaleInProcessTest {
- protected:
-  // Chooses the float list on the page and adds `part` to its substrings,
-  // as a user does it.
-  void float_by_substring(ULONG list, const char* part) {
-    HWND radio = item(PAGE_WINDOWLIST, list);
-    click(radio);
-    ASSERT_TRUE(pump_until([&] { return SHORT1FROMMR(WinSendMsg(radio, BM_QUERYCHECK, 0, 0)) == 1; }));
-    WinSetWindowText(item(PAGE_WINDOWLIST, ID_SUBSTRING_ENTRY), part);
-    click(item(PAGE_WINDOWLIST, ID_SUBSTRING_ADD));
-    HWND substrings = item(PAGE_WINDOWLIST, ID_SUBSTRING_LIST);
-    ASSERT_TRUE(pump_until([&] { return SHORT1FROMMR(WinSendMsg(substrings, LM_QUERYITEMCOUNT, 0, 0)) == 1; }));
-  }
-  // The user raises a window; while the test does not pump, Quenvale
-  // cannot answer yet, so the raise is seen on the screen first.
-  void user_raises(unsigned long client) {
-    raise(client);
-    ASSERT_TRUE(x11_test::wait_until(display(), [&] { return stacking().back() == client; }));
-  }
-  bool above(unsigned long upper, unsigned long lower) {
-    int u = stack_index(upper), l = stack_index(lower);
-    return u >= 0 && l >= 0 && u > l;
-  }
-};
-
-TEST_F(FloatLists, FloatOnTopStaysAboveARaisedWindow) {
+TEST_F(QuenvaleInProcessTest, FloatOnTopStaysAboveARaisedWindow) {
   unsigned long keep = start_program("Keep up", 300, 200);
   unsigned long other = start_program("Other", 350, 250);
-  float_by_substring(ID_POS_FLOAT_TOP, "Keep");
+  float_by_title(ID_POS_FLOAT_TOP, "Keep up");
   ASSERT_TRUE(pump_until([&] { return above(keep, other); }));
   for (int round = 0; round < 3; ++round) {
     user_raises(other);
@@ -45,13 +19,19 @@ TEST_F(FloatLists, FloatOnTopStaysAboveARaisedWindow) {
   }
 }
 
-TEST_F(FloatLists, FloatAtTheBottomStaysBelowARaisedWindow) {
+// A float window that the user brings up himself stays up (Quenvale does
+// not fight the user); the next window raised puts it back at the bottom.
+TEST_F(QuenvaleInProcessTest, FloatAtTheBottomGoesBackBelowWhenAnotherWindowIsRaised) {
   unsigned long low = start_program("Low lying", 300, 200);
   unsigned long other = start_program("Other", 350, 250);
-  float_by_substring(ID_POS_FLOAT_BOTTOM, "Low");
-  ASSERT_TRUE(pump_until([&] { return above(other, low); }));
+  unsigned long third = start_program("Third", 400, 300);
+  float_by_title(ID_POS_FLOAT_BOTTOM, "Low lying");
+  ASSERT_TRUE(pump_until([&] { return above(other, low) && above(third, low); }));
   user_raises(low);
-  EXPECT_TRUE(pump_until([&] { return above(other, low); }));
+  pump_until([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_TRUE(above(low, third));
+  user_raises(other);
+  EXPECT_TRUE(pump_until([&] { return above(other, low) && above(third, low); }));
 }
 
 }  // namespace

@@ -9,11 +9,12 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST_F(QuenvaleProcessTest, RestingPointerMakesNoWakeUps) {
-  set_titles("Upper Left", 0, {"Alpha"});
-  unsigned long alpha = start_program("Alpha", 300, 200);
+  start_program("Alpha", 300, 200);
   start_quenvale();
-  // A corner acts once, so the whole path has run and settled.
-  ASSERT_TRUE(arrive_until(0, 0, [&] { return active() == alpha; }));
+  // The pointer moves over the screen, away from every place (one that
+  // acts keeps a timer running for seconds), then rests.
+  for (int x = 200; x <= 1000; x += 50) move_pointer(x, 400);
+  move_pointer(kRestX, kRestY);
   std::this_thread::sleep_for(500ms);
   uint64_t before = context_switches(m_quenvale);
   std::this_thread::sleep_for(3s);

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "wm_ready.h"
 
@@ -115,10 +116,18 @@ void QuenvaleProcessTest::TearDown() {
 }
 
 pid_t QuenvaleProcessTest::spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env) {
+  // The case's settings replace what the test inherited (CTest says
+  // OS2_DESKTOP=memory, for instance).
+  std::map<std::string, std::string> settings;
+  auto set = [&](const std::string& assignment) {
+    auto eq = assignment.find('=');
+    settings[assignment.substr(0, eq)] = assignment;
+  };
+  for (char** e = environ; *e; ++e) set(*e);
+  for (const auto& e : m_env) set(e);
+  for (const auto& e : extra_env) set(e);
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.insert(env.end(), m_env.begin(), m_env.end());
-  env.insert(env.end(), extra_env.begin(), extra_env.end());
+  for (auto& [name, assignment] : settings) env.push_back(assignment);
   std::vector<char*> args, envp;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);

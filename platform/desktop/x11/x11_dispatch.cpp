@@ -164,10 +164,22 @@ void X11Desktop::on_configure(XEvent& event) {
   post(SurfaceMoved{s->window, frame});
 }
 
-void X11Desktop::on_map_change(XEvent&) {
+void X11Desktop::on_map_change(XEvent& event) {
   // Minimizing and restoring are read from WM_STATE (on_property); a
   // pop-up that went away gives up the pointer.
   grab_for_popups();
+  // A window manager places a new window where it likes by moving its own
+  // frame around it, which the window itself does not hear of: once it is
+  // shown, it is where it is.
+  Surface* s = event.type == MapNotify ? find(event.xmap.window) : nullptr;
+  if (!s || s->info.popup || s->iconic) return;
+  int x = 0, y = 0;
+  ::Window child;
+  if (!XTranslateCoordinates(m_x->display(), s->window, m_x->root(), 0, 0, &x, &y, &child)) return;
+  Rect frame = from_x(x, y, s->info.frame.cx, s->info.frame.cy);
+  if (frame == s->info.frame) return;
+  s->info.frame = frame;
+  post(SurfaceMoved{s->window, frame});
 }
 
 void X11Desktop::on_property(XEvent& event) {
