@@ -8,69 +8,15 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <string.h>
 
-#include <filesystem>
-#include <string>
-
-#include "desktop/x11/x11_desktop.h"
 #include "engine_state.h"
 #include "notebook.h"
 #include "notebook_ids.h"
 #include "pm/test_support.h"
-#include "profile_path.h"
 #include "startup.h"
-#include "x11_server.h"
+#include "x11_session.h"
 
 namespace {
-
-struct Session {
-  Session() {
-    std::string error;
-    if (!server.start(&error)) {
-      fprintf(stderr, "no X server: %s\n", error.c_str());
-      exit(1);
-    }
-    setenv("DISPLAY", server.display_name().c_str(), 1);
-    setenv("OS2_DESKTOP", "x11", 1);
-    std::string dir = (std::filesystem::temp_directory_path() / "qvbench.XXXXXX").string();
-    root = mkdtemp(dir.data());
-    std::filesystem::create_directories(root / "system");
-    setenv("OS2_SYSTEM", (root / "system").c_str(), 1);
-    ProgramDirectory = strdup(("C:" + root.string()).c_str());
-    for (char* c = ProgramDirectory; *c; ++c)
-      if (*c == '/') *c = '\\';
-    BuildProfilePath();
-    x = dynamic_cast<os2::desktop::x11::X11Desktop*>(&os2::desktop::desktop());
-    display = XOpenDisplay(server.display_name().c_str());
-    if (!x || !display || !QuenvaleStart()) exit(1);
-    WinSetActiveWindow(HWND_DESKTOP, FrameWindow);
-    settle();
-  }
-  // Every message handled, what was painted sent, and every put taken by
-  // the server.
-  void settle() {
-    os2::pm::test::pump_until_idle();
-    x->send_painted();
-    auto lock = x->connection().lock();
-    XSync(x->connection().display(), False);
-  }
-
-  x11_test::X11Server server;
-  std::filesystem::path root;
-  os2::desktop::x11::X11Desktop* x = nullptr;
-  Display* display = nullptr;
-};
-
-// Made on first use and never destroyed (the layer's threads outlive
-// main); its X server is ended by main.
-Session* g_session = nullptr;
-
-Session& session() {
-  if (!g_session) g_session = new Session;
-  return *g_session;
-}
 
 void BM_FullRepaintPresented(benchmark::State& state) {
   Session& s = session();

@@ -50,12 +50,16 @@ x11_test::X11Server& server() {
 
 Display* open_display() { return XOpenDisplay(server().display_name().c_str()); }
 
+// As the desktop's event thread does: a batch of events, then where the
+// pointer went.
 void pump(Display* d, RawPointer& p) {
-  while (XPending(d)) {
-    XEvent e;
-    XNextEvent(d, &e);
-    p.handle(e);
-  }
+  do {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      p.handle(e);
+    }
+  } while (p.flush_motion() && XQLength(d) > 0);
 }
 
 void BM_XTestMotionToPointerEvent(benchmark::State& state) {
@@ -86,13 +90,14 @@ BENCHMARK(BM_XTestMotionToPointerEvent)->Unit(benchmark::kMicrosecond);
 
 // The peer: xdotool watching the left edge, echoing a line on each reach.
 void BM_PeerScreenEdge(benchmark::State& state) {
+  server();  // DISPLAY names it before xdotool starts
   int out[2];
   if (pipe(out) != 0) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  const char* argv[] = {"xdotool", "behave_screen_edge", "--delay", "0", "left", "exec", "echo", "hit", nullptr};
+  const char* argv[] = {"xdotool", "behave_screen_edge", "--delay", "0", "--quiesce", "0", "left", "exec", "echo", "hit", nullptr};
   pid_t pid = -1;
   if (posix_spawnp(&pid, "xdotool", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
     state.SkipWithError("xdotool is missing");
