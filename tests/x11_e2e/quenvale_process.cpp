@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "wm_ready.h"
 
@@ -316,6 +317,8 @@ void QuenvaleProcessTest::raise(unsigned long client) {
   back_to_rest();
   return result << " (arriving at " << x << "," << y << ")";
 }
+
+void QuenvaleProcessTest::dwell() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
 
 void QuenvaleProcessTest::move_pointer(int x, int y) {
   XTestFakeMotionEvent(display(), -1, x, y, 0);

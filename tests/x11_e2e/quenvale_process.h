@@ -74,6 +74,10 @@ class QuenvaleProcessTest : public x11_test::X11Test {
   ::testing::AssertionResult arrive_until(int x, int y, const std::function<bool()>& done,
                                           const std::function<void(bool down)>& hold = {});
 
+  // The pointer stays a moment where it is, as a user's does: motions that
+  // reach the desktop together are taken as one, where the pointer ended.
+  static void dwell();
+
   // Input as a user gives it.
   void activate(unsigned long client);
   void raise(unsigned long client);

@@ -49,6 +49,7 @@ TEST_F(Switching, LeavingBeforeTheDelayDoesNothing) {
   set_titles("Upper Left", 0, {"Alpha"});
   start_two("Alpha", "Beta");
   move_pointer(0, 0);
+  dwell();
   move_pointer(kRestX, kRestY);
   // Longer than the delay: nothing may switch meanwhile.
   EXPECT_FALSE(x11_test::wait_until(display(), [&] { return active() != m_second; }, 1500ms)) << describe(active());

@@ -32,6 +32,7 @@ class WindowOptions : public QuenvaleProcessTest {
         [&] {
           Rect r = frame_of(m_target);
           move_pointer(r.x + r.width / 2, r.y + r.height / 2);
+          dwell();
           move_pointer(kRestX, kRestY);
         },
         done);
