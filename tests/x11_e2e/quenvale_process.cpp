@@ -310,6 +310,7 @@ void QuenvaleProcessTest::raise(unsigned long client) {
   auto result = repeat_until(
       [&] {
         back_to_rest();
+        dwell();  // else the rest and the arrival may be taken as one motion
         if (hold) hold(true);
         move_pointer(x, y);
       },
