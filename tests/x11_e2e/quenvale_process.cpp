@@ -262,29 +262,32 @@ int QuenvaleProcessTest::stack_index(unsigned long client) {
   return -1;
 }
 
-void QuenvaleProcessTest::activate(unsigned long client) {
+namespace {
+
+// A request to the window manager about a client, as a pager sends it
+// (source 2: a user's action).
+void ask_window_manager(Display* d, Window client, const char* message, long detail_1 = 0, long detail_2 = 0) {
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = client;
-  e.xclient.message_type = XInternAtom(display(), "_NET_ACTIVE_WINDOW", False);
+  e.xclient.message_type = XInternAtom(d, message, False);
   e.xclient.format = 32;
   e.xclient.data.l[0] = 2;
-  XSendEvent(display(), DefaultRootWindow(display()), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-  XFlush(display());
+  e.xclient.data.l[1] = detail_1;
+  e.xclient.data.l[2] = detail_2;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(d);
+}
+
+}  // namespace
+
+void QuenvaleProcessTest::activate(unsigned long client) {
+  ask_window_manager(display(), client, "_NET_ACTIVE_WINDOW");
   ASSERT_TRUE(x11_test::wait_until(display(), [&] { return active() == client; }));
 }
 
 void QuenvaleProcessTest::raise(unsigned long client) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = client;
-  e.xclient.message_type = XInternAtom(display(), "_NET_RESTACK_WINDOW", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = 2;
-  e.xclient.data.l[1] = None;
-  e.xclient.data.l[2] = Above;
-  XSendEvent(display(), DefaultRootWindow(display()), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-  XFlush(display());
+  ask_window_manager(display(), client, "_NET_RESTACK_WINDOW", None, Above);
 }
 
 ::testing::AssertionResult QuenvaleProcessTest::repeat_until(const std::function<void()>& gesture,
