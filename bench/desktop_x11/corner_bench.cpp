@@ -14,14 +14,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "corner_config.h"
 #include "engine_state.h"
 #include "hook_interface.h"
+#include "wake_ups.h"
 #include "x11_session.h"
 
 namespace {
@@ -53,28 +52,21 @@ void handle_until(ULONG count) {
   while (g_corner_events < count && WinGetMsg(Hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(Hab, &qmsg);
 }
 
-uint64_t context_switches(bool all_threads) {
-  uint64_t total = 0;
-  std::string self = std::to_string(gettid());
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    if (!all_threads && task.path().filename() == self) continue;
-    std::ifstream status(task.path() / "status");
-    std::string line;
-    while (std::getline(status, line))
-      if (line.find("ctxt_switches:") != std::string::npos) total += std::stoull(line.substr(line.find(':') + 1));
-  }
-  return total;
-}
-
 void move(Display* d, int x, int y) {
   XTestFakeMotionEvent(d, -1, x, y, 0);
   XFlush(d);
 }
 
-void BM_XTestMotionToCornerEvent(benchmark::State& state) {
+// The counting session with the pointer resting mid-screen.
+Session& rested_session() {
   Session& s = counting_session();
   move(s.display, 600, 400);
   s.settle();
+  return s;
+}
+
+void BM_XTestMotionToCornerEvent(benchmark::State& state) {
+  Session& s = rested_session();
   bool in_corner = false;
   for (auto _ : state) {
     in_corner = !in_corner;  // reached, then left: one event each
@@ -91,30 +83,26 @@ void BM_XTestMotionToCornerEvent(benchmark::State& state) {
 BENCHMARK(BM_XTestMotionToCornerEvent)->Unit(benchmark::kMicrosecond);
 
 void BM_WakeUpsPer200Motions(benchmark::State& state) {
-  Session& s = counting_session();
-  move(s.display, 600, 400);
-  s.settle();
+  Session& s = rested_session();
   double switches = 0;
   for (auto _ : state) {
-    uint64_t before = context_switches(true);
+    uint64_t before = x11_test::context_switches(getpid());
     for (int i = 1; i <= 200; ++i) move(s.display, 600 + i, 400);
     // The last motion taken: the layer's pointer is there.
     while (s.x->pointer().x != 800) s.settle();
-    switches += static_cast<double>(context_switches(true) - before);
+    switches += static_cast<double>(x11_test::context_switches(getpid()) - before);
   }
   state.counters["wakeups"] = benchmark::Counter(switches, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WakeUpsPer200Motions)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_IdleWakeUps(benchmark::State& state) {
-  Session& s = counting_session();
-  move(s.display, 600, 400);
-  s.settle();
+  rested_session();
   double switches = 0;
   for (auto _ : state) {
-    uint64_t before = context_switches(false);
+    uint64_t before = x11_test::context_switches(getpid(), gettid());
     std::this_thread::sleep_for(std::chrono::seconds(10));
-    switches += static_cast<double>(context_switches(false) - before);
+    switches += static_cast<double>(x11_test::context_switches(getpid(), gettid()) - before);
   }
   state.counters["wakeups"] = switches;
 }

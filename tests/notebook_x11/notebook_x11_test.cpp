@@ -34,6 +34,7 @@
 #include "pm/window_manager.h"
 #include "profile_path.h"
 #include "startup.h"
+#include "wake_ups.h"
 
 namespace {
 
@@ -47,20 +48,6 @@ std::string Text(HWND hwnd) {
   char text[256] = {};
   WinQueryWindowText(hwnd, sizeof text, text);
   return text;
-}
-
-// Context switches of every thread of this process but the calling one.
-uint64_t OtherThreadsSwitches() {
-  uint64_t total = 0;
-  std::string self = std::to_string(gettid());
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    if (task.path().filename() == self) continue;
-    std::ifstream status(task.path() / "status");
-    std::string line;
-    while (std::getline(status, line))
-      if (line.find("ctxt_switches:") != std::string::npos) total += std::stoull(line.substr(line.find(':') + 1));
-  }
-  return total;
 }
 
 struct Rendering {
@@ -319,9 +306,9 @@ TEST_F(NotebookOnX11, IdleProgramMakesNoWakeUps) {
   // them) must sleep while nothing happens.
   ASSERT_TRUE(PumpUntil([&] { return ShowsPainted(); }));
   os2::pm::test::pump_until_idle();
-  uint64_t before = OtherThreadsSwitches();
+  uint64_t before = x11_test::context_switches(getpid(), gettid());
   std::this_thread::sleep_for(3s);
-  EXPECT_EQ(OtherThreadsSwitches(), before);
+  EXPECT_EQ(x11_test::context_switches(getpid(), gettid()), before);
 }
 
 }  // namespace

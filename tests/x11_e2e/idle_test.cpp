@@ -3,6 +3,8 @@
 
 #include <thread>
 
+#include "wake_ups.h"
+
 namespace qv_e2e {
 namespace {
 
@@ -16,9 +18,9 @@ TEST_F(QuenvaleProcessTest, RestingPointerMakesNoWakeUps) {
   for (int x = 200; x <= 1000; x += 50) move_pointer(x, 400);
   move_pointer(kRestX, kRestY);
   std::this_thread::sleep_for(500ms);
-  uint64_t before = context_switches(m_quenvale);
+  uint64_t before = x11_test::context_switches(m_quenvale);
   std::this_thread::sleep_for(3s);
-  EXPECT_EQ(context_switches(m_quenvale), before);
+  EXPECT_EQ(x11_test::context_switches(m_quenvale), before);
 }
 
 }  // namespace

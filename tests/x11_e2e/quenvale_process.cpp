@@ -346,18 +346,6 @@ void QuenvaleProcessTest::join_layer() {
   }
 }
 
-uint64_t QuenvaleProcessTest::context_switches(pid_t pid) {
-  uint64_t total = 0;
-  std::error_code ec;
-  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    std::ifstream status(task.path() / "status");
-    std::string line;
-    while (std::getline(status, line))
-      if (line.find("ctxt_switches:") != std::string::npos) total += std::stoull(line.substr(line.find(':') + 1));
-  }
-  return total;
-}
-
 std::string QuenvaleProcessTest::log() {
   std::ifstream in(m_dir / "output.log");
   return std::string(std::istreambuf_iterator<char>(in), {});

@@ -89,8 +89,6 @@ class QuenvaleProcessTest : public x11_test::X11Test {
   // system profile and runtime folder as its children.
   void join_layer();
 
-  // Context switches of every thread of a process so far.
-  static uint64_t context_switches(pid_t pid);
   std::string log();
 
   std::filesystem::path m_dir;
