@@ -7,10 +7,12 @@
 #include "core/handle_table.h"
 #include "core/handle_tags.h"
 #include "dos/ipc/api_guard.h"
+#include "dos/ipc/kept_queues.h"
 #include "dos/ipc/process_identity.h"
 #include "dos/ipc/queue_endpoint.h"
 #include "dos/ipc/queue_name.h"
 #include "dos/ipc/queue_writer.h"
+#include "dos/ipc/runtime_paths.h"
 #include "dos/ipc/shared_memory.h"
 #include "os2/dos.h"
 
@@ -22,6 +24,8 @@ namespace {
 struct QueueHandle {
   std::shared_ptr<QueueEndpoint> endpoint;
   std::shared_ptr<QueueWriter> writer;
+  uint32_t incarnation;  // of the queue the handle was made for
+  std::string key;       // the name, for what the process keeps (kept_queues.h)
 };
 
 HandleTable<QueueHandle>& queue_handles();
@@ -31,6 +35,7 @@ HandleTable<QueueHandle>& queue_handles();
 void close_queues_at_exit() {
   for (const auto& [handle, queue] : queue_handles().all())
     if (queue->endpoint) queue->endpoint->close();
+  close_set_aside_queues();
 }
 
 HandleTable<QueueHandle>& queue_handles() {
@@ -54,15 +59,32 @@ Result<QueueOrder> queue_order(ULONG type) {
   }
 }
 
+// The queue this process set aside under that name, made a queue again.
+std::shared_ptr<QueueEndpoint> bring_back(const std::string& key, QueueOrder order) {
+  auto endpoint = take_set_aside(key);
+  if (!endpoint) return nullptr;
+  auto folder = open_runtime_folder(kQueueFolder);
+  if (folder && endpoint->bring_back(std::move(folder.value().fd), order)) return endpoint;
+  endpoint->close();
+  return nullptr;
+}
+
 APIRET create_queue(PHQUEUE phq, ULONG type, PCSZ name) {
   if (!phq) return ERROR_INVALID_PARAMETER;
   auto order = queue_order(type);
   if (!order) return order.error();
   auto canonical = canonical_queue_name(name);
   if (!canonical) return canonical.error();
-  auto endpoint = QueueEndpoint::create(canonical.value(), order.value());
-  if (!endpoint) return endpoint.error();
-  *phq = queue_handles().add(std::make_shared<QueueHandle>(QueueHandle{std::move(endpoint.value()), nullptr}));
+  std::string key = kept_key(canonical.value());
+  auto endpoint = bring_back(key, order.value());
+  if (!endpoint) {
+    auto created = QueueEndpoint::create(canonical.value(), order.value());
+    if (!created) return created.error();
+    endpoint = std::move(created.value());
+  }
+  note_created(key);
+  uint32_t incarnation = endpoint->incarnation();
+  *phq = queue_handles().add(std::make_shared<QueueHandle>(QueueHandle{std::move(endpoint), nullptr, incarnation, key}));
   return NO_ERROR;
 }
 
@@ -70,10 +92,18 @@ APIRET open_queue(PPID ppid, PHQUEUE phq, PCSZ name) {
   if (!ppid || !phq) return ERROR_INVALID_PARAMETER;
   auto canonical = canonical_queue_name(name);
   if (!canonical) return canonical.error();
-  auto writer = QueueWriter::open(canonical.value());
-  if (!writer) return writer.error();
-  *ppid = writer.value()->creator();
-  *phq = queue_handles().add(std::make_shared<QueueHandle>(QueueHandle{nullptr, std::move(writer.value())}));
+  std::string key = kept_key(canonical.value());
+  std::shared_ptr<QueueWriter> writer = take_idle_writer(key);
+  if (!writer) {
+    auto opened = QueueWriter::open(canonical.value());
+    if (!opened) return opened.error();
+    writer = std::move(opened.value());
+  }
+  auto incarnation = writer->incarnation();
+  if (!incarnation) return ERROR_QUE_NAME_NOT_EXIST;  // closed as we connected
+  note_writer_opened(key);
+  *ppid = writer->creator();
+  *phq = queue_handles().add(std::make_shared<QueueHandle>(QueueHandle{nullptr, std::move(writer), *incarnation, key}));
   return NO_ERROR;
 }
 
@@ -82,9 +112,9 @@ APIRET write_queue(HQUEUE hq, ULONG request, ULONG length, PVOID data, ULONG pri
   if (!handle) return ERROR_QUE_INVALID_HANDLE;
   if (priority > kMaxPriority) return ERROR_QUE_INVALID_PRIORITY;
   auto address = reinterpret_cast<uintptr_t>(data);
-  if (handle->writer) return handle->writer->write(request, length, address, priority);
+  if (handle->writer) return handle->writer->write(handle->incarnation, request, length, address, priority);
   return handle->endpoint->write_local(
-      QueueElement{current_process_id(), request, length, address, priority, monotonic_stamp()});
+      QueueElement{current_process_id(), request, length, address, priority, monotonic_stamp()}, handle->incarnation);
 }
 
 APIRET read_queue(HQUEUE hq, PREQUESTDATA request, PULONG length, PPVOID data, ULONG element, ULONG wait,
@@ -97,7 +127,7 @@ APIRET read_queue(HQUEUE hq, PREQUESTDATA request, PULONG length, PPVOID data, U
   auto handle = queue_handles().get(hq);
   if (!handle) return ERROR_QUE_INVALID_HANDLE;
   if (!handle->endpoint) return ERROR_QUE_PROC_NOT_OWNED;
-  auto got = handle->endpoint->read(wait == DCWW_WAIT ? ReadWait::wait : ReadWait::no_wait);
+  auto got = handle->endpoint->read(wait == DCWW_WAIT ? ReadWait::wait : ReadWait::no_wait, handle->incarnation);
   if (!got) return got.error();
   const QueueElement& e = got.value();
   // A block given to us travels as its base address; map it before the
@@ -114,9 +144,11 @@ APIRET read_queue(HQUEUE hq, PREQUESTDATA request, PULONG length, PPVOID data, U
 APIRET close_queue(HQUEUE hq) {
   auto handle = queue_handles().remove(hq);
   if (!handle) return ERROR_QUE_INVALID_HANDLE;
-  // The creator's close deletes the queue; an opener's close drops its
-  // connection when the last user of the handle lets go.
-  if (handle->endpoint) handle->endpoint->close();
+  // The creator's close deletes the queue (or sets it aside for the next
+  // queue of its name); an opener's close drops its connection, or keeps
+  // it idle for the next open of that name.
+  if (handle->endpoint && !keep_set_aside(handle->key, handle->endpoint)) handle->endpoint->close();
+  if (handle->writer) release_writer(handle->key, handle->writer);
   return NO_ERROR;
 }
 

@@ -31,6 +31,13 @@ struct WireElement {
 static_assert(sizeof(WireElement) == 32, "queue wire record layout changed");
 
 inline constexpr uint32_t kWireMagic = 0x51454c31;  // "QEL1"
+
+// What a creator tells its writers over their connections, one byte each:
+// the queue was closed but the endpoint kept for the creator's next queue
+// of that name (handles opened before are dead for good), or that queue
+// now exists again (new handles may use the connection).
+inline constexpr char kNoticeSetAside = 'P';
+inline constexpr char kNoticeBack = 'R';
 inline constexpr uint32_t kMaxPriority = 15;
 
 uint64_t monotonic_stamp();

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -97,12 +99,23 @@ QueueEndpoint::QueueEndpoint(Parts parts, QueueOrder order)
 
 QueueEndpoint::~QueueEndpoint() { close(); }
 
-Result<QueueElement> QueueEndpoint::read(ReadWait wait) {
+Result<QueueElement> QueueEndpoint::read(ReadWait wait, uint32_t incarnation) {
+  struct Reading {
+    QueueEndpoint& endpoint;
+    explicit Reading(QueueEndpoint& e) : endpoint(e) {
+      std::lock_guard lock(endpoint.m_mutex);
+      ++endpoint.m_readers;
+    }
+    ~Reading() {
+      std::lock_guard lock(endpoint.m_mutex);
+      --endpoint.m_readers;
+    }
+  } reading(*this);
   for (;;) {
     int limit_ms;
     {
       std::lock_guard lock(m_mutex);
-      if (m_closed) return Failure{ERROR_QUE_INVALID_HANDLE};
+      if (m_closed || m_aside || m_incarnation != incarnation) return Failure{ERROR_QUE_INVALID_HANDLE};
       collect_locked();
       if (!m_elements.empty()) {
         QueueElement element = m_elements.front();
@@ -117,9 +130,9 @@ Result<QueueElement> QueueEndpoint::read(ReadWait wait) {
   }
 }
 
-APIRET QueueEndpoint::write_local(const QueueElement& element) {
+APIRET QueueEndpoint::write_local(const QueueElement& element, uint32_t incarnation) {
   std::lock_guard lock(m_mutex);
-  if (m_closed) return ERROR_QUE_INVALID_HANDLE;
+  if (m_closed || m_aside || m_incarnation != incarnation) return ERROR_QUE_INVALID_HANDLE;
   collect_locked();  // whatever other writers sent first stays ahead
   std::vector<QueueElement> batch{element};
   insert_locked(batch);
@@ -134,10 +147,90 @@ void QueueEndpoint::close() {
   m_writers.clear();
   m_listener.reset();
   // A forked child inherits the endpoint but must not delete its parent's queue.
-  if (static_cast<pid_t>(current_process_id()) == m_creator) remove_endpoint_files(m_folder.get(), m_stem);
+  if (static_cast<pid_t>(current_process_id()) == m_creator) {
+    if (m_aside) {
+      if (!m_aside_stem.empty()) remove_endpoint_files(m_aside_folder.get(), m_aside_stem);
+    } else
+      remove_endpoint_files(m_folder.get(), m_stem);
+  }
   m_lock.reset();
   m_elements.clear();
   update_wake_locked();
+}
+
+bool QueueEndpoint::set_aside(UniqueFd aside_folder, const std::string& aside_stem) {
+  std::lock_guard lock(m_mutex);
+  if (m_closed || m_aside || m_readers > 0 || m_accept_pause != AcceptPause::none ||
+      static_cast<pid_t>(current_process_id()) != m_creator)
+    return false;
+  int from = m_folder.get(), to = aside_folder.get();
+  std::string socket = endpoint_socket_file(m_stem), aside_socket = endpoint_socket_file(aside_stem);
+  // The socket first: once it is out of reach no writer comes in after the notices.
+  if (::renameat(from, socket.c_str(), to, aside_socket.c_str()) != 0) return false;
+  if (::renameat(from, endpoint_lock_file(m_stem).c_str(), to, endpoint_lock_file(aside_stem).c_str()) != 0) {
+    if (::renameat(to, aside_socket.c_str(), from, socket.c_str()) != 0) ::unlinkat(to, aside_socket.c_str(), 0);
+    return false;
+  }
+  discard_pending_locked();
+  tell_writers_locked(kNoticeSetAside, writer_fds_locked());
+  m_aside = true;
+  ++m_incarnation;
+  m_aside_folder = std::move(aside_folder);
+  m_aside_stem = aside_stem;
+  update_wake_locked();
+  return true;
+}
+
+bool QueueEndpoint::bring_back(UniqueFd folder, QueueOrder order) {
+  std::lock_guard lock(m_mutex);
+  if (m_closed || !m_aside) return false;
+  int from = m_aside_folder.get(), to = folder.get();
+  std::string lock_file = endpoint_lock_file(m_stem);
+  // The name is ours only while nobody else holds its lock file.
+  if (::renameat2(from, endpoint_lock_file(m_aside_stem).c_str(), to, lock_file.c_str(), RENAME_NOREPLACE) != 0)
+    return false;
+  // Whoever reached the endpoint while it was aside came to a queue that was over.
+  std::vector<int> before = writer_fds_locked();
+  discard_pending_locked();
+  std::vector<int> late;
+  for (int fd : writer_fds_locked())
+    if (std::find(before.begin(), before.end(), fd) == before.end()) late.push_back(fd);
+  tell_writers_locked(kNoticeSetAside, late);
+  // Any socket file at the name is a dead creator's: we hold the lock.
+  if (::renameat(from, endpoint_socket_file(m_aside_stem).c_str(), to, endpoint_socket_file(m_stem).c_str()) != 0) {
+    ::unlinkat(to, lock_file.c_str(), 0);
+    ::unlinkat(from, endpoint_socket_file(m_aside_stem).c_str(), 0);
+    m_aside_stem.clear();
+    return false;
+  }
+  m_aside = false;
+  m_order = order;
+  m_folder = std::move(folder);
+  tell_writers_locked(kNoticeBack, writer_fds_locked());
+  return true;
+}
+
+void QueueEndpoint::discard_pending_locked() {
+  collect_locked();
+  m_elements.clear();
+  update_wake_locked();
+}
+
+std::vector<int> QueueEndpoint::writer_fds_locked() const {
+  std::vector<int> fds;
+  for (const auto& [fd, socket] : m_writers) fds.push_back(fd);
+  return fds;
+}
+
+void QueueEndpoint::tell_writers_locked(char notice, const std::vector<int>& writers) {
+  for (int fd : writers) {
+    ssize_t sent;
+    while ((sent = ::send(fd, &notice, 1, MSG_NOSIGNAL | MSG_DONTWAIT)) < 0 && errno == EINTR) {
+    }
+    // A writer that cannot be told (it never reads its notices) is cut
+    // off: a hang-up says the same, for good.
+    if (sent != 1) drop_writer_locked(fd);
+  }
 }
 
 void QueueEndpoint::collect_locked() {

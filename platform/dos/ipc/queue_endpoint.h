@@ -3,6 +3,12 @@
 // collects their elements when the owner reads, checks each sender's
 // credentials, and hands elements out in the queue's order. There is no
 // helper thread: elements wait in the kernel until the owner reads.
+//
+// A queue its creator closes may be set aside instead of deleted: its name
+// and files go out of reach (the name is free for anyone), its elements
+// are dropped and its handles die, but the socket and its connections stay
+// for the creator's next queue of that name, which then costs no new
+// socket, and its writers need not connect again (see queue_writer.h).
 #pragma once
 
 #include <sys/types.h>
@@ -34,12 +40,23 @@ class QueueEndpoint {
   QueueEndpoint& operator=(const QueueEndpoint&) = delete;
 
   // The first element in queue order. Blocks for ReadWait::wait until one
-  // arrives or the queue is closed (ERROR_QUE_INVALID_HANDLE).
-  Result<QueueElement> read(ReadWait wait);
+  // arrives or the queue is closed (ERROR_QUE_INVALID_HANDLE). Handles
+  // name the incarnation they were made for; a later one is another queue.
+  Result<QueueElement> read(ReadWait wait, uint32_t incarnation);
   // The owner writing to its own queue.
-  APIRET write_local(const QueueElement& element);
+  APIRET write_local(const QueueElement& element, uint32_t incarnation);
   // Deletes the queue: frees the name, disconnects writers, wakes readers.
   void close();
+  uint32_t incarnation() const { return m_incarnation; }
+
+  // Closes the queue but keeps the endpoint: its files move to
+  // `aside_stem` in `aside_folder`, pending elements are dropped and the
+  // writers are told. False (nothing changed) when a thread waits on the
+  // queue or the files cannot move: then close() it.
+  bool set_aside(UniqueFd aside_folder, const std::string& aside_stem);
+  // The set-aside endpoint as a new queue of its old name in `folder`;
+  // false when the name has been taken meanwhile: then close() it.
+  bool bring_back(UniqueFd folder, QueueOrder order);
   // Readable whenever read() may find an element: a writer came or sent, or
   // elements wait here already. Lives as long as the endpoint.
   int wait_fd() const { return m_epoll.get(); }
@@ -60,6 +77,11 @@ class QueueEndpoint {
   explicit QueueEndpoint(Parts parts, QueueOrder order);
 
   void collect_locked();
+  // Drops what writers sent so far; writers taken now that came to an
+  // incarnation that is over are told so.
+  void discard_pending_locked();
+  void tell_writers_locked(char notice, const std::vector<int>& writers);
+  std::vector<int> writer_fds_locked() const;
   void accept_writers_locked(std::vector<QueueElement>& batch);
   void drain_writer_locked(int fd, std::vector<QueueElement>& batch);
   void drop_writer_locked(int fd);
@@ -86,6 +108,11 @@ class QueueEndpoint {
   AcceptPause m_accept_pause = AcceptPause::none;
   std::chrono::steady_clock::time_point m_accept_retry;  // when no_descriptors ends
   bool m_closed = false;
+  uint32_t m_incarnation = 0;            // set-asides so far
+  bool m_aside = false;                  // set aside: its files are in m_aside_folder
+  int m_readers = 0;                     // threads inside read()
+  UniqueFd m_aside_folder;
+  std::string m_aside_stem;
 };
 
 }  // namespace os2::ipc

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "dos/ipc/endpoint_files.h"
+#include "dos/ipc/process_identity.h"
 #include "dos/ipc/queue_name.h"
 #include "dos/ipc/runtime_paths.h"
 #include "dos/ipc/socket_address.h"
@@ -60,13 +61,48 @@ Result<std::shared_ptr<QueueWriter>> QueueWriter::open(const std::string& canoni
   return std::shared_ptr<QueueWriter>(new QueueWriter(std::move(fd), static_cast<PID>(peer.pid)));
 }
 
-APIRET QueueWriter::write(ULONG request, ULONG length, uint64_t address, ULONG priority) {
+QueueWriter::QueueWriter(UniqueFd socket, PID creator)
+    : m_socket(std::move(socket)), m_creator(creator), m_process(current_process_id()) {}
+
+bool QueueWriter::made_here() const { return m_process == current_process_id(); }
+
+void QueueWriter::read_notices_locked() {
+  while (!m_gone) {
+    char notice[8];
+    ssize_t got = ::recv(m_socket.get(), notice, sizeof notice, MSG_DONTWAIT);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (got <= 0) {
+      m_gone = true;  // hung up: the creator deleted the queue or died
+      return;
+    }
+    if (notice[0] == kNoticeSetAside) {
+      ++m_set_asides;
+      m_aside = true;
+    } else if (notice[0] == kNoticeBack) {
+      m_aside = false;
+    }
+  }
+}
+
+std::optional<uint32_t> QueueWriter::incarnation() {
+  std::lock_guard lock(m_mutex);
+  read_notices_locked();
+  if (m_gone || m_aside) return std::nullopt;
+  return m_set_asides;
+}
+
+APIRET QueueWriter::write(uint32_t incarnation, ULONG request, ULONG length, uint64_t address, ULONG priority) {
   WireElement wire{kWireMagic, request, length, priority, address, monotonic_stamp()};
+  std::lock_guard lock(m_mutex);
+  read_notices_locked();
+  if (m_gone || m_aside || m_set_asides != incarnation) return ERROR_QUE_INVALID_HANDLE;
   for (;;) {
     ssize_t sent = ::send(m_socket.get(), &wire, sizeof wire, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent == static_cast<ssize_t>(sizeof wire)) return NO_ERROR;
     if (sent < 0 && errno == EINTR) continue;
     if (sent < 0 && (errno == EAGAIN || errno == ENOBUFS)) return ERROR_QUE_NO_MEMORY;
+    m_gone = true;
     return ERROR_QUE_INVALID_HANDLE;
   }
 }
