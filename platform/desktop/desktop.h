@@ -119,6 +119,35 @@ struct FilesDropped {
   std::vector<std::string> paths;
 };
 
+// A drag of another program (or another process of the layer) over our
+// surfaces. What it carries: the host files it offers and, when the layer
+// of another process started it, that process's drag items serialized
+// (pm/drag/item_wire.h); the items are preferred when both are there.
+struct DragContent {
+  std::vector<std::string> paths;
+  std::string items;
+};
+// The drag's pointer is over one of our surfaces, at a desktop point. The
+// layer answers every one with Desktop::answer_drag; the other program
+// waits for the answer, so it must come.
+struct DragOver {
+  uint64_t drag = 0;      // the same from the drag's first DragOver to its end
+  uint64_t sequence = 0;  // this position's number, given back with the answer
+  WindowId surface = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  std::shared_ptr<const DragContent> content;
+};
+// The drag left our surfaces, or ended without a drop on them.
+struct DragLeft {
+  uint64_t drag = 0;
+};
+// The drag was dropped at its last DragOver point. The layer ends it with
+// Desktop::finish_drag.
+struct DragDropped {
+  uint64_t drag = 0;
+};
+
 // The window manager moved or sized one of our surfaces (desktop
 // coordinates); the layer moves its window to match.
 struct SurfaceMoved {
@@ -138,7 +167,11 @@ struct DesktopLost {
 };
 
 using Event = std::variant<PointerEvent, KeyEvent, StackChanged, ActivationChanged, CloseRequested, FilesDropped,
-                           ProgramChanged, SurfaceMoved, SurfaceStateChanged, DesktopLost>;
+                           ProgramChanged, SurfaceMoved, SurfaceStateChanged, DesktopLost, DragOver, DragLeft,
+                           DragDropped>;
+
+// What a drop would do, as the target answered a DragOver.
+enum class DropAction { kNone, kCopy, kMove, kLink };
 
 class Desktop {
  public:
@@ -200,6 +233,12 @@ class Desktop {
   // windows (or its children's) carry that process id; nothing when the
   // start failed.
   virtual std::optional<uint32_t> launch(const std::string& path) = 0;
+
+  // The layer's answer to a DragOver: kNone refuses the drop there. An
+  // answer to an older position than the drag's latest is passed over.
+  virtual void answer_drag(uint64_t drag, uint64_t sequence, DropAction action) = 0;
+  // The end of a DragDropped: whether the drop was taken.
+  virtual void finish_drag(uint64_t drag, bool accepted) = 0;
 
   // Events since the last call, oldest first.
   virtual std::vector<Event> take_events() = 0;

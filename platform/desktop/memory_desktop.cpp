@@ -282,6 +282,7 @@ void MemoryDesktop::reset() {
     m_manual_now = 0;
     m_log.clear();
     m_launched.clear();
+    m_drags.clear();
   }
   wake();
 }

@@ -62,6 +62,8 @@ class MemoryDesktop final : public Desktop {
   // Starts nothing: records the path and gives the next made-up process
   // id, which tests may give a program of their own (add_program's pid).
   std::optional<uint32_t> launch(const std::string& path) override;
+  void answer_drag(uint64_t drag, uint64_t sequence, DropAction action) override;
+  void finish_drag(uint64_t drag, bool accepted) override;
   std::vector<Event> take_events() override;
   void set_wake_handler(std::function<void()> handler) override;
 
@@ -82,6 +84,21 @@ class MemoryDesktop final : public Desktop {
   // The user closes one of our surfaces (its close button).
   void user_close(WindowId surface);
   void user_drop(WindowId surface, int32_t x, int32_t y, std::vector<std::string> paths);
+
+  // Another program drags `content` over our surfaces (memory_desktop_drag.cpp):
+  // a drag begins, moves over a surface to desktop points (each move gives
+  // the position's number the layer answers), then leaves or is dropped.
+  // What the layer answered and how it finished are kept per drag.
+  struct DragRecord {
+    uint64_t sequence = 0;  // the latest position
+    std::optional<DropAction> answer;  // to the latest position, once given
+    std::optional<bool> finished;      // the layer's finish_drag, once called
+  };
+  uint64_t user_drag_begin(DragContent content);
+  uint64_t user_drag_to(uint64_t drag, WindowId surface, int32_t x, int32_t y);
+  void user_drag_leave(uint64_t drag);
+  void user_drag_drop(uint64_t drag);
+  std::optional<DragRecord> drag_record(uint64_t drag) const;
 
   void move_pointer(int32_t x, int32_t y);
   void press_button(Button button);
@@ -148,6 +165,12 @@ class MemoryDesktop final : public Desktop {
   std::vector<LogEntry> m_log;
   std::vector<std::string> m_launched;
   std::function<void()> m_wake;
+  struct Drag {
+    std::shared_ptr<const DragContent> content;
+    DragRecord record;
+  };
+  std::map<uint64_t, Drag> m_drags;
+  uint64_t m_next_drag = 1;
 
   // Where the foreign windows lie, so that foreign_window_at looks only at
   // those near the point: each cell of a grid over the screen lists the

@@ -45,6 +45,14 @@ DropHandler& drop_handler() {
   static DropHandler handler;
   return handler;
 }
+DragHandler& drag_handler() {
+  static DragHandler handler;
+  return handler;
+}
+
+void deliver_drag(const desktop::Event& e) {
+  if (const DragHandler& handler = drag_handler()) handler(e);  // pump_desktop_events holds g_input_mutex
+}
 
 // The window under a desktop point: our deepest visible window, another
 // program's frame, or the desktop.
@@ -220,6 +228,9 @@ struct Deliver {
   void operator()(const desktop::SurfaceMoved& e) const { deliver_surface_moved(e); }
   void operator()(const desktop::SurfaceStateChanged& e) const { deliver_surface_state(e); }
   void operator()(const desktop::DesktopLost&) const { deliver_desktop_lost(); }
+  void operator()(const desktop::DragOver& e) const { deliver_drag(e); }
+  void operator()(const desktop::DragLeft& e) const { deliver_drag(e); }
+  void operator()(const desktop::DragDropped& e) const { deliver_drag(e); }
 };
 
 std::optional<desktop::Event> next_taken() {
@@ -257,6 +268,11 @@ void take_desktop_events() {
 void set_drop_handler(DropHandler handler) {
   std::lock_guard lock(g_input_mutex);
   drop_handler() = std::move(handler);
+}
+
+void set_drag_handler(DragHandler handler) {
+  std::lock_guard lock(g_input_mutex);
+  drag_handler() = std::move(handler);
 }
 
 }  // namespace os2::pm

@@ -1,7 +1,8 @@
-// Drops onto one of our windows from the project's XDND source program:
-// the files arrive once, at the drop point, from a whole or a pieced
-// (INCR) list; lists without local files and drags without a URI list
-// are refused; a source that dies mid-drag leaves nothing behind.
+// Drags onto one of our windows from the project's XDND source program:
+// the layer (played by the test) hears each position with the files, from
+// a whole or a pieced (INCR) list, and its answer decides the drop; lists
+// without local files and drags without a URI list are refused without
+// asking it; a source that dies mid-drag leaves nothing behind.
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,7 @@ class XdndTargetTest : public x11_test::X11Test {
     ASSERT_NE(m_conn, nullptr);
     XdndTarget::Host host;
     host.surface_of = [this](Window w) { return w == m_window ? kSurface : WindowId{0}; };
-    host.push = [this](Event e) {
-      if (auto* f = std::get_if<FilesDropped>(&e)) m_drops.push_back(*f);
-    };
+    host.push = [this](Event e) { m_events.push_back(std::move(e)); };
     host.screen_height = [] { return 800; };
     m_target = std::make_unique<XdndTarget>(m_conn, host);
     m_window = XCreateSimpleWindow(m_conn, DefaultRootWindow(m_conn), 200, 200, 300, 200, 0, 0, 0xffffff);
@@ -43,6 +42,32 @@ class XdndTargetTest : public x11_test::X11Test {
   void TearDown() override {
     m_target.reset();
     if (m_conn) XCloseDisplay(m_conn);
+  }
+
+  // Hands the connection's events to the target, and answers what it
+  // pushed as the layer would: each position with m_answer, each drop by
+  // taking it when the answer was yes.
+  void pump() {
+    while (XPending(m_conn)) {
+      XEvent e;
+      XNextEvent(m_conn, &e);
+      m_target->handle(e);
+    }
+    auto events = std::move(m_events);
+    m_events.clear();
+    for (const Event& event : events) {
+      if (auto* over = std::get_if<DragOver>(&event)) {
+        m_over.push_back(*over);
+        m_target->answer(over->drag, over->sequence, m_answer);
+      } else if (auto* dropped = std::get_if<DragDropped>(&event)) {
+        const DragOver& last = m_over.back();
+        if (m_answer != DropAction::kNone)
+          m_drops.push_back(FilesDropped{last.surface, last.x, last.y, last.content->paths});
+        m_target->finish(dropped->drag, m_answer != DropAction::kNone);
+      } else if (std::holds_alternative<DragLeft>(event)) {
+        ++m_leaves;
+      }
+    }
   }
 
   // Runs the source with the arguments, handing our events to the target
@@ -65,11 +90,7 @@ class XdndTargetTest : public x11_test::X11Test {
     if (posix_spawn(&pid, XDND_SOURCE, nullptr, nullptr, cargs.data(), environ) != 0) return -1;
     int status = -1;
     bool ended = x11_test::wait_until(m_conn, [&] {
-      while (XPending(m_conn)) {
-        XEvent e;
-        XNextEvent(m_conn, &e);
-        m_target->handle(e);
-      }
+      pump();
       return waitpid(pid, &status, WNOHANG) == pid;
     });
     if (!ended) {
@@ -78,11 +99,7 @@ class XdndTargetTest : public x11_test::X11Test {
     }
     // What the source's last requests caused.
     XSync(m_conn, False);
-    while (XPending(m_conn)) {
-      XEvent e;
-      XNextEvent(m_conn, &e);
-      m_target->handle(e);
-    }
+    pump();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -90,7 +107,11 @@ class XdndTargetTest : public x11_test::X11Test {
   Display* m_conn = nullptr;
   Window m_window = None;
   std::unique_ptr<XdndTarget> m_target;
-  std::vector<FilesDropped> m_drops;
+  std::vector<Event> m_events;
+  DropAction m_answer = DropAction::kCopy;
+  std::vector<DragOver> m_over;       // every position the layer heard
+  std::vector<FilesDropped> m_drops;  // the drops it took
+  int m_leaves = 0;
   std::pair<int, int> m_point;
 };
 
@@ -101,6 +122,17 @@ TEST_F(XdndTargetTest, LocalFilesArriveOnceAtTheDropPoint) {
   EXPECT_EQ(m_drops[0].x, m_point.first);
   EXPECT_EQ(m_drops[0].y, m_point.second);
   EXPECT_EQ(m_drops[0].paths, (std::vector<std::string>{"/tmp/a b.txt", "/home/ann/"}));
+  EXPECT_FALSE(m_target->dragging());
+  EXPECT_EQ(m_leaves, 0);
+}
+
+TEST_F(XdndTargetTest, TheLayersRefusalReachesTheSource) {
+  m_answer = DropAction::kNone;
+  EXPECT_EQ(drag({"file:///tmp/a"}), 1);  // refused while dragging: it leaves
+  ASSERT_EQ(m_over.size(), 1u);
+  EXPECT_EQ(m_over[0].content->paths, (std::vector<std::string>{"/tmp/a"}));
+  EXPECT_TRUE(m_drops.empty());
+  EXPECT_EQ(m_leaves, 1);
   EXPECT_FALSE(m_target->dragging());
 }
 
@@ -119,20 +151,18 @@ TEST_F(XdndTargetTest, DropsWithoutLocalFilesAreRefused) {
   EXPECT_EQ(drag({"http://example.org/a", "file://otherhost/etc/passwd"}), 1);
   EXPECT_EQ(drag({"file:///tmp/a"}, {"--type", "text/plain"}), 1);
   EXPECT_TRUE(m_drops.empty());
+  EXPECT_TRUE(m_over.empty());  // the layer never heard of them
   EXPECT_FALSE(m_target->dragging());
 }
 
 TEST_F(XdndTargetTest, SourceVanishingMidDragLeavesNoDrag) {
   EXPECT_EQ(drag({"file:///tmp/a"}, {"--vanish"}), 0);
   ASSERT_TRUE(x11_test::wait_until(m_conn, [&] {
-    while (XPending(m_conn)) {
-      XEvent e;
-      XNextEvent(m_conn, &e);
-      m_target->handle(e);
-    }
+    pump();
     return !m_target->dragging();
   }));
   EXPECT_TRUE(m_drops.empty());
+  EXPECT_EQ(m_leaves, 1);  // the layer heard a position, then the end
   // The next drag works.
   EXPECT_EQ(drag({"file:///tmp/b"}), 0);
   EXPECT_EQ(m_drops.size(), 1u);

@@ -64,6 +64,8 @@ class X11Desktop final : public Desktop {
   void set_surface_icon(WindowId id, const gpi::ArgbImage& icon) override;
   bool begin_move(WindowId id) override;
   std::optional<uint32_t> launch(const std::string& path) override;
+  void answer_drag(uint64_t drag, uint64_t sequence, DropAction action) override;
+  void finish_drag(uint64_t drag, bool accepted) override;
   std::vector<Event> take_events() override;
   void set_wake_handler(std::function<void()> handler) override;
 

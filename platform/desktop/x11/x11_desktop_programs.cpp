@@ -78,6 +78,16 @@ bool X11Desktop::restack_foreign(WindowId id, StackPlace place, WindowId sibling
   return !m_x->lost() && m_foreign->restack(id, place, sibling);
 }
 
+void X11Desktop::answer_drag(uint64_t drag, uint64_t sequence, DropAction action) {
+  auto lock = m_x->lock();
+  if (!m_x->lost()) m_xdnd->answer(drag, sequence, action);
+}
+
+void X11Desktop::finish_drag(uint64_t drag, bool accepted) {
+  auto lock = m_x->lock();
+  if (!m_x->lost()) m_xdnd->finish(drag, accepted);
+}
+
 std::optional<uint32_t> X11Desktop::launch(const std::string& path) { return launch_with_default_app(path); }
 
 }  // namespace os2::desktop::x11

@@ -11,27 +11,21 @@
 namespace os2::desktop::x11 {
 
 namespace {
-constexpr long kVersion = 5;
-}
+// XdndStatus l[1]: bit 0 accept, bit 1 send positions again as the
+// pointer moves (the empty rectangle in l[2] and l[3] asks for every one).
+constexpr long kAccept = 1;
+constexpr long kPositionsAgain = 2;
+}  // namespace
 
-XdndTarget::XdndTarget(Display* display, Host host) : m_display(display), m_host(std::move(host)) {
-  const char* names[] = {"XdndAware",    "XdndEnter",    "XdndPosition",    "XdndStatus", "XdndLeave",
-                         "XdndDrop",     "XdndFinished", "XdndSelection",   "XdndTypeList", "XdndActionCopy",
-                         "text/uri-list", "INCR",        "_QV_XDND_DATA"};
-  Atom* fields[] = {&m_atoms.aware,    &m_atoms.enter,     &m_atoms.position,  &m_atoms.status, &m_atoms.leave,
-                    &m_atoms.drop,     &m_atoms.finished,  &m_atoms.selection, &m_atoms.type_list,
-                    &m_atoms.action_copy, &m_atoms.uri_list, &m_atoms.incr,    &m_atoms.property};
-  constexpr int n = sizeof(names) / sizeof(names[0]);
-  Atom atoms[n];
-  XInternAtoms(display, const_cast<char**>(names), n, False, atoms);
-  for (int i = 0; i < n; ++i) *fields[i] = atoms[i];
-}
+XdndTarget::XdndTarget(Display* display, Host host)
+    : m_display(display), m_host(std::move(host)), m_atoms(display),
+      m_property(XInternAtom(display, "_QV_XDND_DATA", False)) {}
 
 void XdndTarget::make_aware(Window window) {
-  long version = kVersion;
+  long version = kXdndVersion;
   XChangeProperty(m_display, window, m_atoms.aware, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&version), 1);
-  // The list may arrive in pieces (INCR), announced on our window.
+  // The data may arrive in pieces (INCR), announced on our window.
   add_event_mask(m_display, window, PropertyChangeMask);
 }
 
@@ -45,7 +39,7 @@ bool XdndTarget::handle(const XEvent& event) {
       } else if (e.message_type == m_atoms.position) {
         on_position(e);
       } else if (e.message_type == m_atoms.leave) {
-        if (static_cast<Window>(e.data.l[0]) == m_drag.source && m_drag.phase == Phase::kOver) m_drag = Drag{};
+        if (from_current(e) && !m_drag.dropped) end_drag();
       } else if (e.message_type == m_atoms.drop) {
         on_drop(e);
       } else {
@@ -54,29 +48,37 @@ bool XdndTarget::handle(const XEvent& event) {
       return true;
     }
     case SelectionNotify:
-      if (event.xselection.selection != m_atoms.selection || event.xselection.requestor != m_drag.target) return false;
+      if (event.xselection.selection != m_atoms.selection || event.xselection.requestor != m_drag.target ||
+          m_drag.fetch != Fetch::kConverting)
+        return false;
       on_selection(event.xselection);
       return true;
     case PropertyNotify:
-      if (m_drag.phase != Phase::kIncremental || event.xproperty.window != m_drag.target ||
-          event.xproperty.atom != m_atoms.property)
+      if (m_drag.fetch != Fetch::kIncremental || event.xproperty.window != m_drag.target ||
+          event.xproperty.atom != m_property)
         return false;
       on_property(event.xproperty);
       return true;
     case DestroyNotify:
-      // The source went away mid-drag: forget the drag, tell nobody.
+      // The source went away mid-drag: the drag is over.
       if (m_drag.source == None || event.xdestroywindow.window != m_drag.source) return false;
-      m_drag = Drag{};
+      end_drag();
       return true;
     default:
       return false;
   }
 }
 
+bool XdndTarget::from_current(const XClientMessageEvent& e) const {
+  return m_drag.source != None && static_cast<Window>(e.data.l[0]) == m_drag.source && e.window == m_drag.target;
+}
+
 void XdndTarget::on_enter(const XClientMessageEvent& e) {
   long version = (e.data.l[1] >> 24) & 0xff;
   if (version < 3 || !m_host.surface_of(e.window)) return;  // the property change of v3+ we rely on
+  if (m_drag.source != None) end_drag();  // a drag we never heard the end of
   Drag drag;
+  drag.id = m_next_id++;
   drag.source = static_cast<Window>(e.data.l[0]);
   drag.target = e.window;
   std::vector<unsigned long> types;
@@ -85,101 +87,155 @@ void XdndTarget::on_enter(const XClientMessageEvent& e) {
   else
     types = {static_cast<unsigned long>(e.data.l[2]), static_cast<unsigned long>(e.data.l[3]),
              static_cast<unsigned long>(e.data.l[4])};
-  drag.offers_uri_list = std::find(types.begin(), types.end(), m_atoms.uri_list) != types.end();
+  auto offered = [&](Atom type) { return std::find(types.begin(), types.end(), type) != types.end(); };
+  drag.wanted = offered(m_atoms.drag_items) ? m_atoms.drag_items : offered(m_atoms.uri_list) ? m_atoms.uri_list : None;
   add_event_mask(m_display, drag.source, StructureNotifyMask);  // to notice it vanishing
   m_drag = std::move(drag);
 }
 
 void XdndTarget::on_position(const XClientMessageEvent& e) {
-  Window source = static_cast<Window>(e.data.l[0]);
-  if (source != m_drag.source || e.window != m_drag.target || m_drag.phase != Phase::kOver) return;
+  if (!from_current(e) || m_drag.dropped) return;
   m_drag.x_root = static_cast<int>((e.data.l[2] >> 16) & 0xffff);
   m_drag.y_root = static_cast<int>(e.data.l[2] & 0xffff);
-  bool accept = m_drag.offers_uri_list;
-  // Bit 1: send positions again as the pointer moves (the empty rectangle
-  // in l[2] and l[3] asks for every one).
-  send(source, m_atoms.status, (accept ? 1 : 0) | 2, 0, 0, accept ? static_cast<long>(m_atoms.action_copy) : None);
+  if (m_drag.wanted == None) return refuse_position();
+  if (m_drag.fetch == Fetch::kNone) {
+    // Asked once per drag, with the position's time as XDND wants it.
+    m_drag.fetch = Fetch::kConverting;
+    XDeleteProperty(m_display, m_drag.target, m_property);
+    XConvertSelection(m_display, m_atoms.selection, m_drag.wanted, m_property, m_drag.target,
+                      static_cast<Time>(e.data.l[3]));
+    XFlush(m_display);
+  }
+  if (m_drag.fetch != Fetch::kDone) {
+    m_drag.position_due = true;
+  } else if (!m_drag.content) {
+    refuse_position();
+  } else {
+    tell_position();
+  }
 }
 
 void XdndTarget::on_drop(const XClientMessageEvent& e) {
-  Window source = static_cast<Window>(e.data.l[0]);
-  if (source != m_drag.source || e.window != m_drag.target || m_drag.phase != Phase::kOver) return;
-  if (!m_drag.offers_uri_list) {
-    finish(false);
-    return;
+  if (!from_current(e) || m_drag.dropped) return;
+  if (m_drag.fetch == Fetch::kConverting || m_drag.fetch == Fetch::kIncremental) {
+    m_drag.drop_due = true;
+  } else if (m_drag.content && m_drag.told) {
+    tell_drop();
+  } else {
+    send_finished(false);
+    end_drag();
   }
-  m_drag.phase = Phase::kConverting;
-  XDeleteProperty(m_display, m_drag.target, m_atoms.property);
-  XConvertSelection(m_display, m_atoms.selection, m_atoms.uri_list, m_atoms.property, m_drag.target,
-                    static_cast<Time>(e.data.l[2]));
-  XFlush(m_display);
 }
 
 void XdndTarget::on_selection(const XSelectionEvent& e) {
-  if (m_drag.phase != Phase::kConverting) return;
-  if (e.property == None) {
-    finish(false);
-    return;
-  }
+  if (e.property == None) return fetched(false);
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(m_display, m_drag.target, m_atoms.property, 0, 0, False, AnyPropertyType, &type, &format,
-                         &count, &after, &data) == Success &&
+  if (XGetWindowProperty(m_display, m_drag.target, m_property, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success &&
       data)
     XFree(data);
   if (type == m_atoms.incr) {
-    // The source sends the list in pieces, each announced by a new value
+    // The source sends the data in pieces, each announced by a new value
     // of the property once we deleted the last one.
-    m_drag.phase = Phase::kIncremental;
-    XDeleteProperty(m_display, m_drag.target, m_atoms.property);
+    m_drag.fetch = Fetch::kIncremental;
+    XDeleteProperty(m_display, m_drag.target, m_property);
     XFlush(m_display);
     return;
   }
-  m_drag.data = read_bytes(m_display, m_drag.target, m_atoms.property, AnyPropertyType).value_or("");
-  XDeleteProperty(m_display, m_drag.target, m_atoms.property);
-  finish(true);
+  auto bytes = read_bytes(m_display, m_drag.target, m_property, AnyPropertyType);
+  XDeleteProperty(m_display, m_drag.target, m_property);
+  if (bytes) m_drag.data = std::move(*bytes);
+  fetched(bytes.has_value());
 }
 
 void XdndTarget::on_property(const XPropertyEvent& e) {
   if (e.state != PropertyNewValue) return;
-  auto piece = read_bytes(m_display, m_drag.target, m_atoms.property, AnyPropertyType);
-  XDeleteProperty(m_display, m_drag.target, m_atoms.property);
+  auto piece = read_bytes(m_display, m_drag.target, m_property, AnyPropertyType);
+  XDeleteProperty(m_display, m_drag.target, m_property);
   XFlush(m_display);
   if (!piece) {
-    finish(false);
+    fetched(false);
   } else if (piece->empty()) {
-    finish(true);  // the empty piece ends the transfer
+    fetched(true);  // the empty piece ends the transfer
   } else {
     m_drag.data += *piece;
   }
 }
 
-void XdndTarget::finish(bool received) {
-  std::vector<std::string> paths = received ? parse_uri_list(m_drag.data) : std::vector<std::string>{};
-  bool accepted = !paths.empty();
-  if (accepted)
-    m_host.push(FilesDropped{m_host.surface_of(m_drag.target), m_drag.x_root,
-                             m_host.screen_height() - 1 - m_drag.y_root, std::move(paths)});
-  send(m_drag.source, m_atoms.finished, accepted ? 1 : 0, accepted ? static_cast<long>(m_atoms.action_copy) : None,
-       0, 0);
+// The data is in (or could not be had): what waited for it goes on.
+void XdndTarget::fetched(bool received) {
+  m_drag.fetch = Fetch::kDone;
+  auto content = std::make_shared<DragContent>();
+  if (received && m_drag.wanted == m_atoms.drag_items)
+    content->items = std::move(m_drag.data);
+  else if (received)
+    content->paths = parse_uri_list(m_drag.data);
+  m_drag.data.clear();
+  if (!content->items.empty() || !content->paths.empty()) m_drag.content = std::move(content);
+  if (m_drag.position_due) {
+    m_drag.position_due = false;
+    if (m_drag.content)
+      tell_position();
+    else
+      refuse_position();
+  }
+  if (m_drag.drop_due) {
+    m_drag.drop_due = false;
+    if (m_drag.content && m_drag.told) {
+      tell_drop();
+    } else {
+      send_finished(false);
+      end_drag();
+    }
+  }
+}
+
+void XdndTarget::tell_position() {
+  m_drag.told = true;
+  m_host.push(DragOver{m_drag.id, ++m_drag.sequence, m_host.surface_of(m_drag.target), m_drag.x_root,
+                       m_host.screen_height() - 1 - m_drag.y_root, m_drag.content});
+}
+
+void XdndTarget::tell_drop() {
+  m_drag.dropped = true;
+  m_host.push(DragDropped{m_drag.id});
+}
+
+void XdndTarget::refuse_position() {
+  send_xdnd(m_display, m_drag.source, m_atoms.status, m_drag.target, kPositionsAgain, 0, 0, None);
+}
+
+void XdndTarget::answer(uint64_t drag, uint64_t sequence, DropAction action) {
+  if (m_drag.source == None || drag != m_drag.id || sequence != m_drag.sequence) return;
+  switch (action) {
+    case DropAction::kNone: m_drag.action = None; break;
+    case DropAction::kCopy: m_drag.action = m_atoms.action_copy; break;
+    case DropAction::kMove: m_drag.action = m_atoms.action_move; break;
+    case DropAction::kLink: m_drag.action = m_atoms.action_link; break;
+  }
+  if (m_drag.dropped) return;  // the answer to a position the drop followed: finish() sends it
+  long accept = m_drag.action != None ? kAccept : 0;
+  send_xdnd(m_display, m_drag.source, m_atoms.status, m_drag.target, accept | kPositionsAgain, 0, 0,
+            static_cast<long>(m_drag.action));
+}
+
+void XdndTarget::finish(uint64_t drag, bool accepted) {
+  if (m_drag.source == None || drag != m_drag.id || !m_drag.dropped) return;
+  send_finished(accepted && m_drag.action != None);
   m_drag = Drag{};
 }
 
-void XdndTarget::send(Window to, Atom type, long l1, long l2, long l3, long l4) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = to;
-  e.xclient.message_type = type;
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(m_drag.target);
-  e.xclient.data.l[1] = l1;
-  e.xclient.data.l[2] = l2;
-  e.xclient.data.l[3] = l3;
-  e.xclient.data.l[4] = l4;
-  XSendEvent(m_display, to, False, NoEventMask, &e);
-  XFlush(m_display);
+void XdndTarget::send_finished(bool accepted) {
+  send_xdnd(m_display, m_drag.source, m_atoms.finished, m_drag.target, accepted ? 1 : 0,
+            accepted ? static_cast<long>(m_drag.action) : None, 0, 0);
+}
+
+void XdndTarget::end_drag() {
+  if (m_drag.told) m_host.push(DragLeft{m_drag.id});
+  m_drag = Drag{};
 }
 
 }  // namespace os2::desktop::x11

@@ -1,27 +1,31 @@
-// Our top-level windows as XDND (version 5) drop targets. A file manager
-// drags over one of them: the drag is accepted while the source offers
-// text/uri-list, the source hears so through XdndStatus, and a drop asks
-// the source for the list (XConvertSelection, large lists through INCR),
-// hands the local files to the layer as FilesDropped at the drop point
-// and ends with XdndFinished. A source that vanishes mid-drag leaves no
-// drag state behind, and a drop whose list holds no local file is refused.
-//
-// The layer turns FilesDropped into DM_DRAGOVER and DM_DROP for the
-// window under the point (pm/drag/desktop_drop.cpp). Its answer to
-// DM_DRAGOVER comes only at the drop, so during the drag the status says
-// "accept" for any drag that carries files.
+// Our top-level windows as XDND (version 5) drop targets. When a drag
+// first moves over one of them, the target asks the source for what it
+// carries (XConvertSelection; large data through INCR): the layer's own
+// drag items when another process of the layer drags (kDragItemsType),
+// else the text/uri-list of a file manager. Then every XdndPosition goes
+// to the layer as a DragOver, and the PM window under the pointer answers
+// it with DM_DRAGOVER; that answer comes back through answer() and goes to
+// the source as XdndStatus (accept bit and action). The event thread
+// never waits for the layer: the source waits for the status, and each
+// status asks for positions again. XdndLeave (or a source that vanishes)
+// becomes DragLeft; XdndDrop becomes DragDropped, and the layer's finish()
+// sends XdndFinished, saying whether the drop was taken. A drag whose data
+// holds neither items nor local files is refused here, without the layer.
 //
 // Its Xlib calls are made on the caller's thread: the backend calls
-// handle() and the actions with the connection held (Connection::lock()).
-// Queries make no Xlib calls and may come from any thread.
+// handle(), answer() and finish() with the connection held
+// (Connection::lock()). Queries make no Xlib calls and may come from any
+// thread.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "desktop/desktop.h"
+#include "desktop/x11/xdnd_protocol.h"
 
 namespace os2::desktop::x11 {
 
@@ -40,21 +44,28 @@ class XdndTarget {
   // Every X event of the connection passes here; true when it belonged to
   // a drag (nobody else needs it).
   bool handle(const XEvent& event);
+  // The layer's answer to a DragOver, and the end of a DragDropped.
+  void answer(uint64_t drag, uint64_t sequence, DropAction action);
+  void finish(uint64_t drag, bool accepted);
   bool dragging() const { return m_drag.source != None; }
 
  private:
-  enum class Phase { kOver, kConverting, kIncremental };
+  enum class Fetch { kNone, kConverting, kIncremental, kDone };
   struct Drag {
+    uint64_t id = 0;
     Window source = None;
     Window target = None;
-    bool offers_uri_list = false;
-    Phase phase = Phase::kOver;
-    int x_root = 0, y_root = 0;
+    Atom wanted = None;  // the type asked for, None when nothing offered is of use
+    Fetch fetch = Fetch::kNone;
     std::string data;
-  };
-  struct Atoms {
-    Atom aware, enter, position, status, leave, drop, finished, selection, type_list, action_copy, uri_list, incr,
-        property;
+    std::shared_ptr<const DragContent> content;  // once fetched; null when it held nothing of use
+    int x_root = 0, y_root = 0;
+    bool position_due = false;  // a position waits for the data before the layer hears of it
+    bool drop_due = false;      // so does the drop
+    bool told = false;          // the layer has heard a DragOver
+    bool dropped = false;       // DragDropped went out; finish() ends the drag
+    uint64_t sequence = 0;      // the latest position the layer heard of
+    Atom action = None;         // the layer's latest answer, None for a refusal
   };
 
   void on_enter(const XClientMessageEvent& e);
@@ -62,13 +73,21 @@ class XdndTarget {
   void on_drop(const XClientMessageEvent& e);
   void on_selection(const XSelectionEvent& e);
   void on_property(const XPropertyEvent& e);
-  void finish(bool accepted);
-  void send(Window to, Atom type, long l1, long l2, long l3, long l4);
+  void fetched(bool received);
+  void tell_position();
+  void tell_drop();
+  void refuse_position();
+  void send_finished(bool accepted);
+  // Forgets the drag; the layer hears DragLeft when it knew of it.
+  void end_drag();
+  bool from_current(const XClientMessageEvent& e) const;
 
   Display* m_display;
   Host m_host;
-  Atoms m_atoms;
+  XdndAtoms m_atoms;
+  Atom m_property;  // where the data arrives on our window
   Drag m_drag;
+  uint64_t m_next_id = 1;
 };
 
 }  // namespace os2::desktop::x11
