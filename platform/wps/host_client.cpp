@@ -130,14 +130,34 @@ struct Block {
   }
 };
 
-struct OwnedFd {
-  int fd;
-  ~OwnedFd() {
-    if (fd >= 0) ::close(fd);
+int process_end_fd(PID pid) { return static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)); }
+
+// The host's process as a descriptor that becomes readable when it ends,
+// kept by each thread for its next call to the same host.
+class HostEnd {
+ public:
+  ~HostEnd() { forget(); }
+  int fd_for(PID pid) {
+    if (pid != m_pid) {
+      forget();
+      m_fd = process_end_fd(pid);
+      m_pid = pid;
+    }
+    return m_fd;
   }
+  // After the process ended: the next call looks again.
+  void forget() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_pid = 0;
+  }
+
+ private:
+  PID m_pid = 0;
+  int m_fd = -1;
 };
 
-int process_end_fd(PID pid) { return static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)); }
+thread_local HostEnd t_host_end;
 
 bool process_alive(PID pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
@@ -162,14 +182,15 @@ Look look_for_reply(HQUEUE reply, PID host, ULONG& result) {
 std::optional<ULONG> await_reply(HQUEUE reply, PID host) {
   int queue_fd = os2_queue_wait_fd(reply);
   if (queue_fd < 0) return std::nullopt;
-  OwnedFd host_end{process_end_fd(host)};
+  int host_end = t_host_end.fd_for(host);
   auto give_up = Clock::now() + kReplyLimit;
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
-    pollfd fds[2] = {{queue_fd, POLLIN, 0}, {host_end.fd, POLLIN, 0}};
-    int ready = ::poll(fds, host_end.fd >= 0 ? 2 : 1, static_cast<int>(std::clamp<long long>(left, 0, 1000)));
+    pollfd fds[2] = {{queue_fd, POLLIN, 0}, {host_end, POLLIN, 0}};
+    int ready = ::poll(fds, host_end >= 0 ? 2 : 1, static_cast<int>(std::clamp<long long>(left, 0, 1000)));
     if (ready < 0 && errno != EINTR) return std::nullopt;
-    bool ended = host_end.fd >= 0 ? ready > 0 && fds[1].revents != 0 : !process_alive(host);
+    bool ended = host_end >= 0 ? ready > 0 && fds[1].revents != 0 : !process_alive(host);
+    if (ended) t_host_end.forget();
     // A host that ended gets one more look, for a reply it posted on its way out.
     ULONG result = 0;
     Look look = look_for_reply(reply, host, result);

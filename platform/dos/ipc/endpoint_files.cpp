@@ -1,12 +1,14 @@
 // Endpoint files and their lock; see endpoint_files.h.
 #include "dos/ipc/endpoint_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "os2/dos.h"
 
@@ -28,8 +30,13 @@ Result<UniqueFd> lock_endpoint(int folder_fd, const std::string& stem) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     UniqueFd fd(::openat(folder_fd, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd) return Failure{errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_QUE_NO_MEMORY};
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-      return Failure{errno == EWOULDBLOCK ? ERROR_QUE_DUPLICATE : ERROR_QUE_NO_MEMORY};
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) return Failure{ERROR_QUE_NO_MEMORY};
+      // Held by a sweep that is removing it (the creator died): the next
+      // file at the name is free. Held by a living creator: the name is taken.
+      if (same_file(fd.get(), folder_fd, file)) return Failure{ERROR_QUE_DUPLICATE};
+      continue;
+    }
     if (same_file(fd.get(), folder_fd, file)) return fd;
   }
   return Failure{ERROR_QUE_DUPLICATE};
@@ -45,6 +52,26 @@ Result<UniqueFd> claim_endpoint(int folder_fd, const std::string& stem) { return
 void remove_endpoint_files(int folder_fd, const std::string& stem) {
   ::unlinkat(folder_fd, endpoint_socket_file(stem).c_str(), 0);
   ::unlinkat(folder_fd, endpoint_lock_file(stem).c_str(), 0);
+}
+
+void sweep_dead_endpoints(int folder_fd) {
+  int fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  const std::string suffix = endpoint_lock_file("");
+  std::vector<std::string> stems;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() > suffix.size() && name.ends_with(suffix))
+      stems.push_back(name.substr(0, name.size() - suffix.size()));
+  }
+  ::closedir(dir);
+  // A living creator holds its lock: only the dead ones' files go.
+  for (const std::string& stem : stems) reclaim_stale_endpoint(folder_fd, stem);
 }
 
 void reclaim_stale_endpoint(int folder_fd, const std::string& stem) {

@@ -26,4 +26,9 @@ void remove_endpoint_files(int folder_fd, const std::string& stem);
 // Removes the files of an endpoint whose creator is gone, if it is gone.
 void reclaim_stale_endpoint(int folder_fd, const std::string& stem);
 
+// Removes the files of every endpoint in the folder whose creator is gone:
+// a killed process leaves those of queues no one creates again (names of
+// its own, queues it had set aside).
+void sweep_dead_endpoints(int folder_fd);
+
 }  // namespace os2::ipc

@@ -2,10 +2,15 @@
 #include "dos/ipc/process_identity.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #include <cerrno>
 #include <cstdio>
@@ -66,6 +71,55 @@ uint64_t process_start_time(PID pid) {
   const char* start_field = next_field();
   uint64_t start = std::strtoull(start_field, nullptr, 10);
   return start ? start : 1;
+}
+
+namespace {
+
+struct KnownProcess {
+  PID pid;
+  int end_fd;  // pidfd: readable once the process has ended
+  uint64_t start_time;
+};
+
+constexpr size_t kKnownProcesses = 8;
+
+bool has_ended(int end_fd) {
+  pollfd ended{end_fd, POLLIN, 0};
+  int ready;
+  while ((ready = ::poll(&ended, 1, 0)) < 0 && errno == EINTR) {
+  }
+  return ready != 0;
+}
+
+}  // namespace
+
+uint64_t living_process_start_time(PID pid) {
+  static std::mutex mutex;
+  static auto* known = new std::vector<KnownProcess>;  // never destroyed: threads may outlive exit
+  if (pid == 0) return 0;
+  std::lock_guard lock(mutex);
+  auto it = std::find_if(known->begin(), known->end(), [&](const KnownProcess& p) { return p.pid == pid; });
+  if (it != known->end()) {
+    if (!has_ended(it->end_fd)) return it->start_time;
+    ::close(it->end_fd);
+    known->erase(it);
+  }
+  // The descriptor first: if it still shows the process running after its
+  // start time was read, that start time is this process's, not a
+  // successor's under the same pid.
+  int end_fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+  uint64_t start = process_start_time(pid);
+  if (end_fd < 0) return start;
+  if (start == 0 || has_ended(end_fd)) {
+    ::close(end_fd);
+    return 0;
+  }
+  if (known->size() >= kKnownProcesses) {
+    ::close(known->front().end_fd);
+    known->erase(known->begin());
+  }
+  known->push_back({pid, end_fd, start});
+  return start;
 }
 
 bool process_alive(PID pid, uint64_t start_time) {

@@ -17,5 +17,9 @@ PID current_process_id();
 uint64_t process_start_time(PID pid);
 
 bool process_alive(PID pid, uint64_t start_time);
+// process_start_time for a process asked about again and again (every
+// block given to the same receiver): kept per pid, with a descriptor of the
+// process that says when it ends, so that the answer costs one look at it.
+uint64_t living_process_start_time(PID pid);
 
 }  // namespace os2::ipc

@@ -1,12 +1,18 @@
 // The public queue calls: DosCreateQueue, DosOpenQueue, DosWriteQueue,
 // DosReadQueue and DosCloseQueue. They check arguments and forward to the
 // endpoint (the creator's reading end) or the writer (anyone else's end).
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "core/handle_table.h"
 #include "core/handle_tags.h"
 #include "dos/ipc/api_guard.h"
+#include "dos/ipc/endpoint_files.h"
 #include "dos/ipc/kept_queues.h"
 #include "dos/ipc/process_identity.h"
 #include "dos/ipc/queue_endpoint.h"
@@ -59,6 +65,29 @@ Result<QueueOrder> queue_order(ULONG type) {
   }
 }
 
+// Endpoint files of processes that died without closing, swept by the
+// first queue a process creates and then at most every kSweepInterval.
+void sweep_now_and_then() {
+  static std::mutex mutex;
+  static pid_t swept_by = 0;
+  static std::string swept_runtime;
+  static std::chrono::steady_clock::time_point next_sweep;
+  constexpr auto kSweepInterval = std::chrono::seconds(60);
+  const char* runtime_env = std::getenv("XDG_RUNTIME_DIR");
+  std::string runtime = runtime_env ? runtime_env : "";
+  auto now = std::chrono::steady_clock::now();
+  {
+    std::lock_guard lock(mutex);
+    auto pid = static_cast<pid_t>(current_process_id());
+    if (pid == swept_by && runtime == swept_runtime && now < next_sweep) return;
+    swept_by = pid;
+    swept_runtime = runtime;
+    next_sweep = now + kSweepInterval;
+  }
+  for (const char* name : {kQueueFolder, kAsideFolder})
+    if (auto folder = open_runtime_folder(name)) sweep_dead_endpoints(folder.value().fd.get());
+}
+
 // The queue this process set aside under that name, made a queue again.
 std::shared_ptr<QueueEndpoint> bring_back(const std::string& key, QueueOrder order) {
   auto endpoint = take_set_aside(key);
@@ -78,6 +107,7 @@ APIRET create_queue(PHQUEUE phq, ULONG type, PCSZ name) {
   std::string key = kept_key(canonical.value());
   auto endpoint = bring_back(key, order.value());
   if (!endpoint) {
+    sweep_now_and_then();
     auto created = QueueEndpoint::create(canonical.value(), order.value());
     if (!created) return created.error();
     endpoint = std::move(created.value());

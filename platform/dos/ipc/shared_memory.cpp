@@ -311,7 +311,7 @@ APIRET give_shared(void* address, PID pid, uint32_t flags) {
   if (!in_arena(where)) return ERROR_INVALID_ADDRESS;
   const Mapping* mapping = mine.containing(offset_of(where));
   if (!mapping || mapping->cached) return ERROR_INVALID_ADDRESS;
-  uint64_t start = process_start_time(pid);
+  uint64_t start = living_process_start_time(pid);
   auto lock = RegistryLock::acquire();
   if (!lock) return lock.error();
   Registry& registry = lock.value().registry();
