@@ -2,8 +2,6 @@
 // with openbox:
 // - XTest motion to the layer's pointer event (raw event, drain, one
 //   position query): the backend's share of a corner reached;
-// - the peer's figure for the same path: `xdotool behave_screen_edge`
-//   reacting to the same motion (its command's output seen);
 // - WinQuerySwitchList's source with 200 real windows: copying the kept
 //   list, against listing the windows from the server each time.
 #include <benchmark/benchmark.h>
@@ -11,9 +9,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,8 +22,6 @@
 #include "desktop/x11/foreign_windows.h"
 #include "desktop/x11/raw_pointer.h"
 #include "desktop/x11/x_properties.h"
-
-extern char** environ;
 
 namespace {
 
@@ -87,42 +81,6 @@ void BM_XTestMotionToPointerEvent(benchmark::State& state) {
   XCloseDisplay(d);
 }
 BENCHMARK(BM_XTestMotionToPointerEvent)->Unit(benchmark::kMicrosecond);
-
-// The peer: xdotool watching the left edge, echoing a line on each reach.
-void BM_PeerScreenEdge(benchmark::State& state) {
-  server();  // DISPLAY names it before xdotool starts
-  int out[2];
-  if (pipe(out) != 0) return;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const char* argv[] = {"xdotool", "behave_screen_edge", "--delay", "0", "--quiesce", "0", "left", "exec", "echo", "hit", nullptr};
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, "xdotool", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
-    state.SkipWithError("xdotool is missing");
-    return;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  Display* driver = open_display();
-  usleep(300000);  // xdotool selects its events; no readiness signal to wait on
-  for (auto _ : state) {
-    XTestFakeMotionEvent(driver, -1, 100, 400, 0);
-    XTestFakeMotionEvent(driver, -1, 0, 400, 0);
-    XFlush(driver);
-    char buf[64];
-    pollfd p{out[0], POLLIN, 0};
-    if (poll(&p, 1, 2000) <= 0 || read(out[0], buf, sizeof buf) <= 0) {
-      state.SkipWithError("xdotool did not react");
-      break;
-    }
-  }
-  x11_test::end_process(pid);
-  close(out[0]);
-  XCloseDisplay(driver);
-}
-BENCHMARK(BM_PeerScreenEdge)->Unit(benchmark::kMicrosecond);
 
 struct TwoHundredWindows {
   Display* owner = open_display();

@@ -245,6 +245,10 @@ class Desktop {
   // Called (from any thread) whenever events arrive or the clock moves, so
   // waiting message queues look again.
   virtual void set_wake_handler(std::function<void()> handler) = 0;
+  // The calling thread's message loop found nothing to do and is about to
+  // wait: a backend that gathers work for the screen (paints) sends it
+  // now, together, rather than once per painted window.
+  virtual void layer_idle() {}
 };
 
 // The process's desktop, created on first use.

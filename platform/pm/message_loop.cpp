@@ -79,6 +79,7 @@ bool get_message(MessageQueue& queue, QMSG& out, const MessageFilter& filter, bo
       out = *msg;
       return true;
     }
+    desktop::desktop().layer_idle();
     if (wait == Wait::kNo) return false;
     queue.wait(wait_timeout(queue));
   }

@@ -17,6 +17,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -79,9 +80,11 @@ class X11Desktop final : public Desktop {
   WindowId surface_of(::Window window) const;
   // Server time of the latest input on our windows (CurrentTime before).
   Time input_time() const;
-  // Sends what the layer painted to the server now; the event thread does
-  // it on its own soon after each paint.
+  // Sends what the layer painted to the server now. A thread that runs a
+  // message loop has it sent when its loop goes idle; the event thread
+  // sends what other threads paint.
   void send_painted();
+  void layer_idle() override;
 
  private:
   struct Surface {
@@ -150,7 +153,7 @@ class X11Desktop final : public Desktop {
   Time m_input_time = CurrentTime;
   XIM m_input_method = nullptr;
   ::Window m_grab = 0;  // the pop-up holding the pointer
-  bool m_paint_due = false;  // a surface has painted pixels not yet sent
+  std::atomic<bool> m_paint_due = false;  // a surface has painted pixels not yet sent
   struct OwnMove {
     ::Window window = 0;  // the surface following the pointer, 0 for none
     int dx = 0, dy = 0;   // from the window's origin to the pointer (X coordinates)

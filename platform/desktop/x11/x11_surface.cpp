@@ -30,6 +30,10 @@ std::string program_name() {
   return name.empty() ? "os2" : name;
 }
 
+// Set once the thread's message loop has gone idle here: its paints then
+// wait for that loop rather than waking the event thread.
+thread_local bool t_sends_own_paints = false;
+
 }  // namespace
 
 // ---- Coordinates ------------------------------------------------------------------
@@ -338,18 +342,25 @@ void X11Desktop::surface_painted(WindowId id, const Rect& area) {
   if (!s->image) return;
   // PM's rectangle counts rows from the bottom, the image from the top.
   s->image->copy_painted(pixels, area.x, pixels.height() - area.y - area.cy, area.cx, area.cy);
-  // The event thread sends it once it runs, with whatever else the layer
-  // painted by then.
-  if (!m_paint_due) m_x->wake_event_thread();
-  m_paint_due = true;
+  // A thread with a message loop paints a whole window's children one
+  // after another: they go out together when its loop is idle. Any other
+  // thread has the event thread send them, with whatever else was painted
+  // by the time it runs.
+  bool was_due = m_paint_due.exchange(true);
+  if (!was_due && !t_sends_own_paints) m_x->wake_event_thread();
 }
 
 void X11Desktop::send_painted() {
+  if (!m_paint_due) return;
   auto lock = m_x->lock();
-  if (!m_paint_due || m_x->lost()) return;
-  m_paint_due = false;
+  if (!m_paint_due.exchange(false) || m_x->lost()) return;
   for (auto& [id, s] : m_surfaces)
     if (s.image && s.image->has_painted()) s.image->send_painted(s.window);
+}
+
+void X11Desktop::layer_idle() {
+  t_sends_own_paints = true;
+  send_painted();
 }
 
 }  // namespace os2::desktop::x11
