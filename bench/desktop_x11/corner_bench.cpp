@@ -3,8 +3,9 @@
 //                                until QUENVALE's client window has handled
 //                                the hook's UM_CORNER_EVENT; goal 1 ms.
 //   BM_WakeUpsPer200Motions      context switches of the whole process
-//                                while 200 motions cross the screen and are
-//                                taken (the peer made 368 here).
+//                                while 200 motions cross the screen, the
+//                                last into a corner, and are taken (the
+//                                peer made 368 here).
 //   BM_IdleWakeUps               context switches of the layer's threads
 //                                while the pointer rests for 10 s; goal 0.
 // The delay is set beyond any run, so no corner acts (an action would
@@ -86,11 +87,18 @@ void BM_WakeUpsPer200Motions(benchmark::State& state) {
   Session& s = rested_session();
   double switches = 0;
   for (auto _ : state) {
-    uint64_t before = x11_test::context_switches(getpid());
-    for (int i = 1; i <= 200; ++i) move(s.display, 600 + i, 400);
-    // The last motion taken: the layer's pointer is there.
-    while (s.x->pointer().x != 800) s.settle();
-    switches += static_cast<double>(x11_test::context_switches(getpid()) - before);
+    ULONG expected = g_corner_events + 1;
+    uint64_t before = x11_test::context_switches(getpid(), 0, x11_test::Switches::kWakeUps);
+    for (int i = 1; i < 200; ++i) move(s.display, 600 + i, 400);
+    // The last one reaches a corner: once QUENVALE has handled it, every
+    // motion before it was taken, and nothing here waited by looking.
+    move(s.display, 0, 0);
+    handle_until(expected);
+    switches += static_cast<double>(x11_test::context_switches(getpid(), 0, x11_test::Switches::kWakeUps) - before);
+    state.PauseTiming();
+    move(s.display, 600, 400);
+    handle_until(expected + 1);
+    state.ResumeTiming();
   }
   state.counters["wakeups"] = benchmark::Counter(switches, benchmark::Counter::kAvgIterations);
 }

@@ -92,11 +92,11 @@ void BM_PeerWakeUpsPer200Motions(benchmark::State& state) {
   std::this_thread::sleep_for(kRest);
   double switches = 0;
   for (auto _ : state) {
-    uint64_t before = x11_test::context_switches(peer.pid);
+    uint64_t before = x11_test::context_switches(peer.pid, 0, x11_test::Switches::kWakeUps);
     for (int i = 1; i <= 200; ++i) move(s.display, 600 + i, 400);
     XSync(s.display, False);
     std::this_thread::sleep_for(100ms);  // the peer has nothing to say when done
-    switches += static_cast<double>(x11_test::context_switches(peer.pid) - before);
+    switches += static_cast<double>(x11_test::context_switches(peer.pid, 0, x11_test::Switches::kWakeUps) - before);
   }
   state.counters["wakeups"] = benchmark::Counter(switches, benchmark::Counter::kAvgIterations);
 }

@@ -9,7 +9,12 @@
 
 namespace x11_test {
 
+// kWakeUps counts only a thread going to sleep (and so being woken
+// again); kAll also a running thread the scheduler took the processor
+// from, which grows with the machine's load rather than with the work.
+enum class Switches { kAll, kWakeUps };
+
 // Every thread of `pid`, but `skip_tid` (0: none).
-uint64_t context_switches(pid_t pid, pid_t skip_tid = 0);
+uint64_t context_switches(pid_t pid, pid_t skip_tid = 0, Switches which = Switches::kAll);
 
 }  // namespace x11_test
