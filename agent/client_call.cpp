@@ -12,11 +12,13 @@
 #include "client_call.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
@@ -56,6 +58,8 @@ int process_end_fd(PID pid) {
 #endif
 }
 
+std::atomic<pid_t> g_process{0};
+
 // The process's connection to the agent's main queue. Threads share it:
 // each write is one element, whole.
 class AgentConnection {
@@ -86,16 +90,16 @@ class AgentConnection {
 
  private:
   void forget_if_inherited() {
-    if (m_process == ::getpid()) return;
+    if (m_process == CallerProcessId()) return;
     if (m_queue) DosCloseQueue(m_queue);  // the child's copy only
     m_queue = 0;
-    m_process = ::getpid();
+    m_process = CallerProcessId();
   }
 
   std::mutex m_mutex;
   HQUEUE m_queue = 0;
   PID m_agent = 0;
-  pid_t m_process = 0;
+  PID m_process = 0;
 };
 
 AgentConnection& connection() {
@@ -169,6 +173,16 @@ Look look_for_reply(const AGENTCALL* call, PVOID name, AGENTREPLY* reply) {
 }
 
 }  // namespace
+
+PID CallerProcessId(void) {
+  static const bool registered = pthread_atfork(nullptr, nullptr, [] { g_process.store(0); }) == 0;
+  pid_t pid = g_process.load();
+  if (pid == 0) {
+    pid = ::getpid();
+    if (registered) g_process.store(pid);
+  }
+  return static_cast<PID>(pid);
+}
 
 void BeginAgentCall(AGENTCALL* call) {
   *call = AGENTCALL{};

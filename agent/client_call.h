@@ -20,6 +20,10 @@ typedef struct _AGENTREPLY {
   PVOID pData;    // its data address
 } AGENTREPLY;
 
+// The calling process's id: asked of the kernel once, and once more after
+// a fork.
+PID CallerProcessId(void);
+
 // Starts a call: nothing held yet, and its bound counting.
 void BeginAgentCall(AGENTCALL* call);
 

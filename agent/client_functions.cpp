@@ -5,7 +5,6 @@
 // between calls; every path deletes the reply queue the call created and
 // releases its access to its block.
 #include <string.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -28,7 +27,7 @@ BOOL create_reply_queue(AGENTCALL* call, PCSZ name) {
 // the top bits set so that it is no address of any process.
 PVOID call_marker() {
   static std::atomic<uint32_t> count{0};
-  uint64_t value = (uint64_t{0xF} << 60) | (uint64_t{static_cast<uint32_t>(getpid())} << 28) |
+  uint64_t value = (uint64_t{0xF} << 60) | (uint64_t{CallerProcessId()} << 28) |
                    ((count.fetch_add(1) + 1) & 0x0FFFFFFFu);
   return reinterpret_cast<PVOID>(static_cast<uintptr_t>(value));
 }

@@ -15,7 +15,6 @@
 
 #include "dos/ipc/process_identity.h"
 #include "dos/ipc/queue_name.h"
-#include "dos/ipc/runtime_paths.h"
 
 namespace os2::ipc {
 namespace {
@@ -119,8 +118,7 @@ bool keep_set_aside(const std::string& key, const std::shared_ptr<QueueEndpoint>
     k.forget_if_inherited();
     int* times = k.created.find(key);
     if (!times || *times < 2) return false;  // a name used once is likely never used again
-    auto folder = open_runtime_folder(kAsideFolder);
-    if (!folder || !endpoint->set_aside(std::move(folder.value().fd), aside_stem())) return false;
+    if (!endpoint->set_aside(aside_stem())) return false;
     if (auto old = k.set_aside.take(key)) evicted = std::move(*old);
     if (auto oldest = k.set_aside.add(key, endpoint, kSetAsideMax)) {
       if (evicted) evicted->close();
@@ -135,8 +133,7 @@ std::shared_ptr<QueueWriter> take_idle_writer(const std::string& key) {
   Kept& k = kept();
   std::lock_guard lock(k.mutex);
   k.forget_if_inherited();
-  auto writer = k.idle.take(key).value_or(nullptr);
-  return writer && writer->incarnation() ? writer : nullptr;
+  return k.idle.take(key).value_or(nullptr);
 }
 
 void note_writer_opened(const std::string& key) {
@@ -153,8 +150,9 @@ void release_writer(const std::string& key, const std::shared_ptr<QueueWriter>& 
   auto it = k.writer_handles.find(key);
   if (it != k.writer_handles.end() && --it->second > 0) return;  // still in use here: one connection per handle
   if (it != k.writer_handles.end()) k.writer_handles.erase(it);
-  // Only the process that made the connection keeps it.
-  if (writer->made_here() && writer->incarnation() && !k.idle.find(key)) k.idle.add(key, writer, kIdleWritersMax);
+  // Only the process that made the connection keeps it. Whether its queue
+  // still exists is asked when it is taken again.
+  if (writer->made_here() && !k.idle.find(key)) k.idle.add(key, writer, kIdleWritersMax);
 }
 
 void close_set_aside_queues() {

@@ -29,13 +29,13 @@ void note_created(const std::string& key);
 // must close it instead.
 bool keep_set_aside(const std::string& key, const std::shared_ptr<QueueEndpoint>& endpoint);
 
-// An idle connection to that name's queue, if one is kept and its queue
-// exists; counted as used by one more handle.
+// The idle connection to that name's queue, if one is kept (whether its
+// queue exists now is for the caller to ask).
 std::shared_ptr<QueueWriter> take_idle_writer(const std::string& key);
 // A handle on a connection to that name was opened.
 void note_writer_opened(const std::string& key);
 // A handle on `writer` was closed: the connection is kept when no other
-// handle of this process reaches that name and its queue still exists.
+// handle of this process reaches that name.
 void release_writer(const std::string& key, const std::shared_ptr<QueueWriter>& writer);
 
 // Deletes every set-aside queue (at exit).

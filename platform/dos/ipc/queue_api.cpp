@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/handle_table.h"
@@ -92,8 +93,7 @@ void sweep_now_and_then() {
 std::shared_ptr<QueueEndpoint> bring_back(const std::string& key, QueueOrder order) {
   auto endpoint = take_set_aside(key);
   if (!endpoint) return nullptr;
-  auto folder = open_runtime_folder(kQueueFolder);
-  if (folder && endpoint->bring_back(std::move(folder.value().fd), order)) return endpoint;
+  if (endpoint->bring_back(order)) return endpoint;
   endpoint->close();
   return nullptr;
 }
@@ -124,13 +124,15 @@ APIRET open_queue(PPID ppid, PHQUEUE phq, PCSZ name) {
   if (!canonical) return canonical.error();
   std::string key = kept_key(canonical.value());
   std::shared_ptr<QueueWriter> writer = take_idle_writer(key);
-  if (!writer) {
+  // A kept connection serves while its queue exists; else connect anew.
+  std::optional<uint32_t> incarnation = writer ? writer->incarnation() : std::nullopt;
+  if (!incarnation) {
     auto opened = QueueWriter::open(canonical.value());
     if (!opened) return opened.error();
     writer = std::move(opened.value());
+    incarnation = writer->incarnation();
+    if (!incarnation) return ERROR_QUE_NAME_NOT_EXIST;  // closed as we connected
   }
-  auto incarnation = writer->incarnation();
-  if (!incarnation) return ERROR_QUE_NAME_NOT_EXIST;  // closed as we connected
   note_writer_opened(key);
   *ppid = writer->creator();
   *phq = queue_handles().add(std::make_shared<QueueHandle>(QueueHandle{nullptr, std::move(writer), *incarnation, key}));

@@ -25,7 +25,7 @@
 namespace os2::ipc {
 
 struct QueueEndpoint::Parts {
-  UniqueFd folder;
+  RuntimeFolder folder;
   std::string stem;
   UniqueFd lock;
   UniqueFd listener;
@@ -67,21 +67,21 @@ Result<std::shared_ptr<QueueEndpoint>> QueueEndpoint::create(const std::string& 
   auto folder = open_runtime_folder(kQueueFolder);
   if (!folder) return Failure{folder.error()};
   Parts parts;
-  parts.folder = std::move(folder.value().fd);
+  parts.folder = std::move(folder.value());
   parts.stem = endpoint_stem(canonical);
-  auto lock = claim_endpoint(parts.folder.get(), parts.stem);
+  auto lock = claim_endpoint(parts.folder.fd.get(), parts.stem);
   if (!lock) return Failure{lock.error()};
   parts.lock = std::move(lock.value());
-  auto listener = listen_at(parts.folder.get(), endpoint_socket_file(parts.stem));
+  auto listener = listen_at(parts.folder.fd.get(), endpoint_socket_file(parts.stem));
   parts.epoll.reset(::epoll_create1(EPOLL_CLOEXEC));
   parts.wake.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
   if (!listener || !parts.epoll || !parts.wake) {
-    remove_endpoint_files(parts.folder.get(), parts.stem);
+    remove_endpoint_files(parts.folder.fd.get(), parts.stem);
     return Failure{listener ? ERROR_QUE_NO_MEMORY : listener.error()};
   }
   parts.listener = std::move(listener.value());
   if (!watch(parts.epoll.get(), parts.listener.get()) || !watch(parts.epoll.get(), parts.wake.get())) {
-    remove_endpoint_files(parts.folder.get(), parts.stem);
+    remove_endpoint_files(parts.folder.fd.get(), parts.stem);
     return Failure{ERROR_QUE_NO_MEMORY};
   }
   return std::shared_ptr<QueueEndpoint>(new QueueEndpoint(std::move(parts), order));
@@ -90,6 +90,7 @@ Result<std::shared_ptr<QueueEndpoint>> QueueEndpoint::create(const std::string& 
 QueueEndpoint::QueueEndpoint(Parts parts, QueueOrder order)
     : m_order(order),
       m_creator(static_cast<pid_t>(current_process_id())),
+      m_owner_uid(::geteuid()),
       m_folder(std::move(parts.folder)),
       m_stem(std::move(parts.stem)),
       m_lock(std::move(parts.lock)),
@@ -149,21 +150,34 @@ void QueueEndpoint::close() {
   // A forked child inherits the endpoint but must not delete its parent's queue.
   if (static_cast<pid_t>(current_process_id()) == m_creator) {
     if (m_aside) {
-      if (!m_aside_stem.empty()) remove_endpoint_files(m_aside_folder.get(), m_aside_stem);
+      if (!m_aside_stem.empty()) remove_endpoint_files(m_aside_folder.fd.get(), m_aside_stem);
     } else
-      remove_endpoint_files(m_folder.get(), m_stem);
+      remove_endpoint_files(m_folder.fd.get(), m_stem);
   }
   m_lock.reset();
   m_elements.clear();
   update_wake_locked();
 }
 
-bool QueueEndpoint::set_aside(UniqueFd aside_folder, const std::string& aside_stem) {
+namespace {
+
+// `kept` when its path still names it, else the folder opened afresh.
+bool refresh_folder(RuntimeFolder& kept, const char* name) {
+  if (runtime_folder_current(kept)) return true;
+  auto opened = open_runtime_folder(name);
+  if (!opened) return false;
+  kept = std::move(opened.value());
+  return true;
+}
+
+}  // namespace
+
+bool QueueEndpoint::set_aside(const std::string& aside_stem) {
   std::lock_guard lock(m_mutex);
   if (m_closed || m_aside || m_readers > 0 || m_accept_pause != AcceptPause::none ||
-      static_cast<pid_t>(current_process_id()) != m_creator)
+      static_cast<pid_t>(current_process_id()) != m_creator || !refresh_folder(m_aside_folder, kAsideFolder))
     return false;
-  int from = m_folder.get(), to = aside_folder.get();
+  int from = m_folder.fd.get(), to = m_aside_folder.fd.get();
   std::string socket = endpoint_socket_file(m_stem), aside_socket = endpoint_socket_file(aside_stem);
   // The socket first: once it is out of reach no writer comes in after the notices.
   if (::renameat(from, socket.c_str(), to, aside_socket.c_str()) != 0) return false;
@@ -171,25 +185,26 @@ bool QueueEndpoint::set_aside(UniqueFd aside_folder, const std::string& aside_st
     if (::renameat(to, aside_socket.c_str(), from, socket.c_str()) != 0) ::unlinkat(to, aside_socket.c_str(), 0);
     return false;
   }
-  discard_pending_locked();
+  // What writers sent and the owner never read goes when the endpoint
+  // comes back (bring_back); what was read already goes now.
+  m_elements.clear();
   tell_writers_locked(kNoticeSetAside, writer_fds_locked());
   m_aside = true;
   ++m_incarnation;
-  m_aside_folder = std::move(aside_folder);
   m_aside_stem = aside_stem;
   update_wake_locked();
   return true;
 }
 
-bool QueueEndpoint::bring_back(UniqueFd folder, QueueOrder order) {
+bool QueueEndpoint::bring_back(QueueOrder order) {
   std::lock_guard lock(m_mutex);
-  if (m_closed || !m_aside) return false;
-  int from = m_aside_folder.get(), to = folder.get();
+  if (m_closed || !m_aside || !refresh_folder(m_folder, kQueueFolder)) return false;
+  int from = m_aside_folder.fd.get(), to = m_folder.fd.get();
   std::string lock_file = endpoint_lock_file(m_stem);
   // The name is ours only while nobody else holds its lock file.
   if (::renameat2(from, endpoint_lock_file(m_aside_stem).c_str(), to, lock_file.c_str(), RENAME_NOREPLACE) != 0)
     return false;
-  // Whoever reached the endpoint while it was aside came to a queue that was over.
+  // Whoever reached the endpoint before now came to a queue that is over.
   std::vector<int> before = writer_fds_locked();
   discard_pending_locked();
   std::vector<int> late;
@@ -205,7 +220,6 @@ bool QueueEndpoint::bring_back(UniqueFd folder, QueueOrder order) {
   }
   m_aside = false;
   m_order = order;
-  m_folder = std::move(folder);
   tell_writers_locked(kNoticeBack, writer_fds_locked());
   return true;
 }
@@ -293,51 +307,58 @@ int QueueEndpoint::wait_limit_ms_locked() const {
 
 namespace {
 
-enum class Received { element, dropped, foreign, drained, hung_up };
+enum class Received { more, drained, cut_off };
 
-// Reads one record and checks it: exact size, our magic, a priority in
-// range, and a sender of our own user according to the kernel.
-Received receive_one(int fd, QueueElement& out) {
+// One record as it arrived, with room to see that it was too long.
+struct Slot {
   alignas(WireElement) unsigned char buffer[sizeof(WireElement) + 8];
   alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(ucred))];
-  iovec iov{buffer, sizeof buffer};
-  msghdr message{};
-  message.msg_iov = &iov;
-  message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  ssize_t size = ::recvmsg(fd, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-  if (size < 0) return errno == EAGAIN || errno == EINTR ? Received::drained : Received::hung_up;
-  if (size == 0) return Received::hung_up;
-  const ucred* credentials = nullptr;
-  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
-    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len == CMSG_LEN(sizeof(ucred)))
-      credentials = reinterpret_cast<const ucred*>(CMSG_DATA(c));
-  if (!credentials || credentials->uid != ::geteuid()) return Received::foreign;
-  WireElement wire;
-  if (size != static_cast<ssize_t>(sizeof wire) || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)))
-    return Received::dropped;
-  std::memcpy(&wire, buffer, sizeof wire);
-  if (wire.magic != kWireMagic || wire.priority > kMaxPriority) return Received::dropped;
-  out = QueueElement{static_cast<PID>(credentials->pid), wire.request, wire.length, wire.address, wire.priority,
-                     wire.stamp};
-  return Received::element;
+  iovec iov;
+};
+
+// Takes what one writer has sent, up to kBatch records in one call, and
+// checks each: exact size, our magic, a priority in range, and a sender of
+// the owner's user according to the kernel. Another user's record, or the
+// writer hanging up, cuts the writer off.
+Received receive_some(int fd, uid_t owner, std::vector<QueueElement>& batch) {
+  constexpr unsigned kBatch = 8;
+  Slot slots[kBatch];
+  mmsghdr messages[kBatch]{};
+  for (unsigned i = 0; i < kBatch; ++i) {
+    slots[i].iov = {slots[i].buffer, sizeof slots[i].buffer};
+    messages[i].msg_hdr.msg_iov = &slots[i].iov;
+    messages[i].msg_hdr.msg_iovlen = 1;
+    messages[i].msg_hdr.msg_control = slots[i].control;
+    messages[i].msg_hdr.msg_controllen = sizeof slots[i].control;
+  }
+  int got = ::recvmmsg(fd, messages, kBatch, MSG_DONTWAIT | MSG_CMSG_CLOEXEC, nullptr);
+  if (got < 0) return errno == EAGAIN || errno == EINTR ? Received::drained : Received::cut_off;
+  for (int i = 0; i < got; ++i) {
+    msghdr& message = messages[i].msg_hdr;
+    if (messages[i].msg_len == 0) return Received::cut_off;  // hung up
+    const ucred* credentials = nullptr;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
+      if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len == CMSG_LEN(sizeof(ucred)))
+        credentials = reinterpret_cast<const ucred*>(CMSG_DATA(c));
+    if (!credentials || credentials->uid != owner) return Received::cut_off;
+    WireElement wire;
+    if (messages[i].msg_len != sizeof wire || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) continue;
+    std::memcpy(&wire, slots[i].buffer, sizeof wire);
+    if (wire.magic != kWireMagic || wire.priority > kMaxPriority) continue;
+    batch.push_back(QueueElement{static_cast<PID>(credentials->pid), wire.request, wire.length, wire.address,
+                                 wire.priority, wire.stamp});
+  }
+  return got == static_cast<int>(kBatch) ? Received::more : Received::drained;
 }
 
 }  // namespace
 
 void QueueEndpoint::drain_writer_locked(int fd, std::vector<QueueElement>& batch) {
-  for (;;) {
-    QueueElement element;
-    switch (receive_one(fd, element)) {
-      case Received::element: batch.push_back(element); break;
-      case Received::dropped: break;
-      case Received::drained: return;
-      // Another user's element never reaches the queue, and that sender is cut off.
-      case Received::foreign:
-      case Received::hung_up: drop_writer_locked(fd); return;
-    }
+  Received received;
+  while ((received = receive_some(fd, m_owner_uid, batch)) == Received::more) {
   }
+  // Another user's element never reaches the queue, and that sender is cut off.
+  if (received == Received::cut_off) drop_writer_locked(fd);
 }
 
 void QueueEndpoint::drop_writer_locked(int fd) {

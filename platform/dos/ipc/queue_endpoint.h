@@ -24,6 +24,7 @@
 
 #include "dos/ipc/queue_element.h"
 #include "dos/ipc/result.h"
+#include "dos/ipc/runtime_paths.h"
 #include "dos/ipc/unique_fd.h"
 
 namespace os2::ipc {
@@ -50,13 +51,13 @@ class QueueEndpoint {
   uint32_t incarnation() const { return m_incarnation; }
 
   // Closes the queue but keeps the endpoint: its files move to
-  // `aside_stem` in `aside_folder`, pending elements are dropped and the
+  // `aside_stem` in the set-aside folder, its elements are dropped and the
   // writers are told. False (nothing changed) when a thread waits on the
   // queue or the files cannot move: then close() it.
-  bool set_aside(UniqueFd aside_folder, const std::string& aside_stem);
-  // The set-aside endpoint as a new queue of its old name in `folder`;
-  // false when the name has been taken meanwhile: then close() it.
-  bool bring_back(UniqueFd folder, QueueOrder order);
+  bool set_aside(const std::string& aside_stem);
+  // The set-aside endpoint as a new queue of its old name; false when the
+  // name has been taken meanwhile: then close() it.
+  bool bring_back(QueueOrder order);
   // Readable whenever read() may find an element: a writer came or sent, or
   // elements wait here already. Lives as long as the endpoint.
   int wait_fd() const { return m_epoll.get(); }
@@ -96,7 +97,8 @@ class QueueEndpoint {
   std::mutex m_mutex;
   QueueOrder m_order;
   pid_t m_creator;                       // only the creator removes the files (not a forked child)
-  UniqueFd m_folder;                     // the queues folder
+  uid_t m_owner_uid;                     // the user whose writers are taken
+  RuntimeFolder m_folder;                // the queues folder
   std::string m_stem;                    // endpoint file names without suffix
   UniqueFd m_lock;                       // flock held for the queue's life
   UniqueFd m_listener;                   // the bound, listening socket
@@ -111,7 +113,7 @@ class QueueEndpoint {
   uint32_t m_incarnation = 0;            // set-asides so far
   bool m_aside = false;                  // set aside: its files are in m_aside_folder
   int m_readers = 0;                     // threads inside read()
-  UniqueFd m_aside_folder;
+  RuntimeFolder m_aside_folder;          // the set-aside folder, once used
   std::string m_aside_stem;
 };
 

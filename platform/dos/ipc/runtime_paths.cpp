@@ -34,7 +34,7 @@ Result<RuntimeFolder> open_checked(const char* name) {
   // The base folder is checked already; this catches a sub-folder that
   // someone else planted or opened up.
   if (!private_folder(st)) return Failure{ERROR_ACCESS_DENIED};
-  return RuntimeFolder{std::move(path), std::move(fd)};
+  return RuntimeFolder{std::move(path), std::move(fd), st.st_dev, st.st_ino, st.st_uid};
 }
 
 // Every queue call opens the queues folder: the folders opened and checked
@@ -45,6 +45,7 @@ struct KeptFolder {
   UniqueFd fd;
   dev_t device;
   ino_t inode;
+  uid_t owner;
 };
 
 struct KeptFolders {
@@ -78,7 +79,8 @@ Result<RuntimeFolder> open_runtime_folder(const char* name) {
   KeptFolders& folders = kept_folders();
   std::lock_guard lock(folders.mutex);
   if (auto it = folders.by_key.find(key); it != folders.by_key.end()) {
-    if (UniqueFd fd = reuse_kept(it->second)) return RuntimeFolder{it->second.path, std::move(fd)};
+    if (UniqueFd fd = reuse_kept(it->second))
+      return RuntimeFolder{it->second.path, std::move(fd), it->second.device, it->second.inode, it->second.owner};
     folders.by_key.erase(it);
   }
   auto opened = open_checked(name);
@@ -86,8 +88,17 @@ Result<RuntimeFolder> open_runtime_folder(const char* name) {
   struct stat st{};
   UniqueFd copy(::fcntl(opened.value().fd.get(), F_DUPFD_CLOEXEC, 0));
   if (copy && ::fstat(copy.get(), &st) == 0)
-    folders.by_key[key] = KeptFolder{opened.value().path, std::move(copy), st.st_dev, st.st_ino};
+    folders.by_key[key] = KeptFolder{opened.value().path, std::move(copy), st.st_dev, st.st_ino, st.st_uid};
   return opened;
+}
+
+bool runtime_folder_current(const RuntimeFolder& folder) {
+  struct stat st{};
+  // The folder was private to us when it was opened; the same inode with
+  // the same owner and mode still is.
+  return folder.fd && ::fstatat(AT_FDCWD, folder.path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         st.st_dev == folder.device && st.st_ino == folder.inode && st.st_uid == folder.owner && S_ISDIR(st.st_mode) &&
+         (st.st_mode & 077) == 0;
 }
 
 }  // namespace os2::ipc

@@ -5,6 +5,8 @@
 // underneath us.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 
 #include "dos/ipc/result.h"
@@ -15,6 +17,9 @@ namespace os2::ipc {
 struct RuntimeFolder {
   std::filesystem::path path;
   UniqueFd fd;  // O_PATH descriptor of `path`
+  dev_t device = 0;
+  ino_t inode = 0;
+  uid_t owner = 0;
 };
 
 inline constexpr const char* kQueueFolder = "queues";
@@ -25,5 +30,9 @@ inline constexpr const char* kAsideFolder = "aside";
 
 // Opens (creating on demand) one folder below the runtime directory.
 Result<RuntimeFolder> open_runtime_folder(const char* name);
+
+// Whether the folder's path still names it, unchanged and private: one
+// look at the path, for a folder kept across calls.
+bool runtime_folder_current(const RuntimeFolder& folder);
 
 }  // namespace os2::ipc
