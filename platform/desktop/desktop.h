@@ -148,6 +148,13 @@ struct DragDropped {
   uint64_t drag = 0;
 };
 
+// A drag the layer began (Desktop::begin_drag) is over: dropped on a
+// target that took it, or not.
+struct DragFinished {
+  uint64_t drag = 0;
+  bool taken = false;
+};
+
 // The window manager moved or sized one of our surfaces (desktop
 // coordinates); the layer moves its window to match.
 struct SurfaceMoved {
@@ -168,7 +175,7 @@ struct DesktopLost {
 
 using Event = std::variant<PointerEvent, KeyEvent, StackChanged, ActivationChanged, CloseRequested, FilesDropped,
                            ProgramChanged, SurfaceMoved, SurfaceStateChanged, DesktopLost, DragOver, DragLeft,
-                           DragDropped>;
+                           DragDropped, DragFinished>;
 
 // What a drop would do, as the target answered a DragOver.
 enum class DropAction { kNone, kCopy, kMove, kLink };
@@ -239,6 +246,12 @@ class Desktop {
   virtual void answer_drag(uint64_t drag, uint64_t sequence, DropAction action) = 0;
   // The end of a DragDropped: whether the drop was taken.
   virtual void finish_drag(uint64_t drag, bool accepted) = 0;
+  // The layer drags `content` with the pointer button that is held now:
+  // over other programs' windows and our own surfaces until the button
+  // goes up, then DragFinished. Our surfaces hear of it as of any other
+  // program's drag. Gives the drag's number, 0 when no drag could start
+  // (no button held, the pointer taken by another program).
+  virtual uint64_t begin_drag(const DragContent& content) = 0;
 
   // Events since the last call, oldest first.
   virtual std::vector<Event> take_events() = 0;

@@ -283,6 +283,7 @@ void MemoryDesktop::reset() {
     m_log.clear();
     m_launched.clear();
     m_drags.clear();
+    m_own_drag = {};
   }
   wake();
 }
@@ -359,7 +360,10 @@ void MemoryDesktop::move_pointer(int32_t x, int32_t y) {
     std::lock_guard lock(m_mutex);
     m_pointer.x = x;
     m_pointer.y = y;
-    m_events.push_back(pointer_event(PointerEvent::Kind::kMove, 0));
+    if (m_own_drag.id)
+      own_drag_moved_locked();  // the drag holds the pointer
+    else
+      m_events.push_back(pointer_event(PointerEvent::Kind::kMove, 0));
   }
   wake();
 }
@@ -377,7 +381,10 @@ void MemoryDesktop::release_button(Button button) {
   {
     std::lock_guard lock(m_mutex);
     m_pointer.buttons &= ~static_cast<uint32_t>(button);
-    m_events.push_back(pointer_event(PointerEvent::Kind::kUp, button));
+    if (m_own_drag.id)
+      own_drag_released_locked();
+    else
+      m_events.push_back(pointer_event(PointerEvent::Kind::kUp, button));
   }
   wake();
 }

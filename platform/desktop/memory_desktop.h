@@ -64,6 +64,10 @@ class MemoryDesktop final : public Desktop {
   std::optional<uint32_t> launch(const std::string& path) override;
   void answer_drag(uint64_t drag, uint64_t sequence, DropAction action) override;
   void finish_drag(uint64_t drag, bool accepted) override;
+  // The layer's own drag follows the pointer over our surfaces while the
+  // button is held (move_pointer, release_button): no pointer events
+  // meanwhile, as the drag holds the pointer.
+  uint64_t begin_drag(const DragContent& content) override;
   std::vector<Event> take_events() override;
   void set_wake_handler(std::function<void()> handler) override;
 
@@ -99,6 +103,9 @@ class MemoryDesktop final : public Desktop {
   void user_drag_leave(uint64_t drag);
   void user_drag_drop(uint64_t drag);
   std::optional<DragRecord> drag_record(uint64_t drag) const;
+  // The layer's own drag under way (begin_drag), 0 for none; its record
+  // is drag_record's.
+  uint64_t own_drag() const;
 
   void move_pointer(int32_t x, int32_t y);
   void press_button(Button button);
@@ -171,6 +178,15 @@ class MemoryDesktop final : public Desktop {
   };
   std::map<uint64_t, Drag> m_drags;
   uint64_t m_next_drag = 1;
+  struct OwnDrag {
+    uint64_t id = 0;        // 0: none under way
+    WindowId over = 0;      // our surface under the pointer
+    bool dropped = false;   // DragDropped went out; finish_drag ends it
+    bool release_due = false;  // the button went up before the answer came
+  } m_own_drag;
+  void own_drag_moved_locked();
+  void own_drag_released_locked();
+  WindowId surface_at_locked(int32_t x, int32_t y) const;
 
   // Where the foreign windows lie, so that foreign_window_at looks only at
   // those near the point: each cell of a grid over the screen lists the

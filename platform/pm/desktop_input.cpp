@@ -231,6 +231,7 @@ struct Deliver {
   void operator()(const desktop::DragOver& e) const { deliver_drag(e); }
   void operator()(const desktop::DragLeft& e) const { deliver_drag(e); }
   void operator()(const desktop::DragDropped& e) const { deliver_drag(e); }
+  void operator()(const desktop::DragFinished& e) const { deliver_drag(e); }
 };
 
 std::optional<desktop::Event> next_taken() {

@@ -26,8 +26,9 @@ USHORT keyboard_flags(uint32_t desktop_modifiers);
 // drop service installs the handler; until then drops are ignored.
 using DropHandler = std::function<void(HWND target, POINTL point, const std::vector<std::string>& paths)>;
 void set_drop_handler(DropHandler handler);
-// Drags of other programs over our windows: every DragOver, DragLeft and
-// DragDropped goes to the handler the drag and drop service installs.
+// Drags: every DragOver, DragLeft and DragDropped (another program's drag
+// over our windows) and DragFinished (the end of our own) goes to the
+// handler the drag and drop service installs.
 using DragHandler = std::function<void(const desktop::Event& event)>;
 void set_drag_handler(DragHandler handler);
 

@@ -1,10 +1,13 @@
 // Folder views and launching; see folder_views.h.
 #include "wps/folder_views.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "desktop/desktop.h"
+#include "os2/drg.h"
 #include "pm/app_switch.h"
+#include "pm/drag/layer_drag.h"
 #include "wps/shell_classes.h"
 
 namespace os2::wps {
@@ -40,11 +43,90 @@ void paint_contents(HWND client) {
   WinEndPaint(hps);
 }
 
+// ---- Dragging objects out of the view ----------------------------------------
+// PM's drag button is button 2: a drag starts once the pointer moved a few
+// pixels with it held, from the line it went down on.
+
+constexpr LONG kDragStart = 4;  // pixels of motion that make a press a drag
+constexpr const char* kObjectRmf = "<DRM_OBJECT,DRF_OBJECT>";
+constexpr const char* kFileObjectRmf = "<DRM_OBJECT,DRF_OBJECT>,<DRM_OS2FILE,DRF_UNKNOWN>";
+
+struct Press {
+  HWND client = NULLHANDLE;  // NULLHANDLE: no press that may become a drag
+  POINTL at{};
+};
+Press g_press;
+bool g_dragging = false;  // DrgDrag dispatches messages: no second drag meanwhile
+
+// The drag item of one object shown in the view: its record, and for a
+// file-system object also its file.
+DRAGITEM object_item(HWND client, ObjectNode& node, uint32_t record) {
+  DRAGITEM item{};
+  item.hwndItem = client;
+  item.ulItemID = record;
+  item.hstrType = DrgAddStrHandle("UNKNOWN");
+  item.fsControl = node.kind == ObjectKind::Folder ? DC_CONTAINER : 0;
+  item.fsSupportedOps = DO_COPYABLE | DO_MOVEABLE | DO_LINKABLE;
+  auto file = node.kind == ObjectKind::Shadow ? std::nullopt : pm::drag::dropped_file(node.host_path.string());
+  item.hstrRMF = DrgAddStrHandle(file ? kFileObjectRmf : kObjectRmf);
+  item.hstrContainerName = DrgAddStrHandle(file ? file->container.c_str() : "");
+  item.hstrSourceName = DrgAddStrHandle(file ? file->name.c_str() : node.title.c_str());
+  item.hstrTargetName = DrgAddStrHandle(file ? file->name.c_str() : node.title.c_str());
+  return item;
+}
+
+// The drag information for the object on the line at `at`; null when no
+// object is shown there.
+PDRAGINFO drag_info_at(HWND client, POINTL at) {
+  RECTL all{};
+  WinQueryWindowRect(client, &all);
+  LONG line = (all.yTop - 1 - at.y) / kLineHeight;
+  ObjectStore* store = current_store();
+  if (!store || at.y >= all.yTop || line < 0) return nullptr;
+  HWND frame = WinQueryWindow(client, QW_PARENT);
+  std::lock_guard lock(store->mutex());
+  std::vector<ObjectNode*> objects = store->records().objects_in(frame);
+  if (static_cast<size_t>(line) >= objects.size()) return nullptr;
+  ObjectNode& node = *objects[line];
+  PDRAGINFO info = DrgAllocDraginfo(1);
+  if (!info) return nullptr;
+  DRAGITEM item = object_item(client, node, store->records().record_of(&node, frame));
+  DrgSetDragitem(info, &item, sizeof item, 0);
+  return info;
+}
+
+void drag_from(HWND client, POINTL at) {
+  PDRAGINFO info = drag_info_at(client, at);
+  if (!info) return;
+  g_dragging = true;
+  DrgDrag(client, info, nullptr, 0, VK_BUTTON2, nullptr);
+  g_dragging = false;
+  DrgDeleteDraginfoStrHandles(info);
+  DrgFreeDraginfo(info);
+}
+
+void pointer_moved(HWND client, MPARAM mp1) {
+  if (g_press.client != client || g_dragging) return;
+  LONG dx = SHORT1FROMMP(mp1) - g_press.at.x, dy = SHORT2FROMMP(mp1) - g_press.at.y;
+  if (std::abs(dx) < kDragStart && std::abs(dy) < kDragStart) return;
+  g_press.client = NULLHANDLE;
+  drag_from(client, g_press.at);
+}
+
 MRESULT EXPENTRY contents_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT:
       paint_contents(hwnd);
       return nullptr;
+    case WM_BUTTON2DOWN:
+      g_press = {hwnd, POINTL{SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)}};
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_BUTTON2UP:
+      g_press.client = NULLHANDLE;
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_MOUSEMOVE:
+      pointer_moved(hwnd, mp1);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CLOSE:
       // Closing the view, not the shell: the default would quit the host.
       if (g_views) g_views->close_view(WinQueryWindow(hwnd, QW_PARENT));

@@ -60,3 +60,14 @@ TEST(UriListTest, LinesCommentsAndLineEndings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UriListTest, OfferedListReadsBackAsThePaths) {
+  const std::vector<std::string> paths = {"/tmp/a b.txt", "/home/ann/Ärger 100%/#1?x=y", "/"};
+  std::string list = os2::desktop::x11::make_uri_list(paths);
+  EXPECT_EQ(list.substr(0, list.find('\n') + 1), "file:///tmp/a%20b.txt\r\n");
+  EXPECT_EQ(os2::desktop::x11::parse_uri_list(list), paths);
+}
+
+}  // namespace

@@ -72,4 +72,25 @@ std::vector<std::string> parse_uri_list(std::string_view text) {
   return paths;
 }
 
+std::string make_uri_list(const std::vector<std::string>& host_paths) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const std::string& path : host_paths) {
+    out += "file://";
+    for (unsigned char c : path) {
+      bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                   c == '.' || c == '_' || c == '~' || c == '/';
+      if (plain) {
+        out += static_cast<char>(c);
+      } else {
+        out += '%';
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+      }
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
 }  // namespace os2::desktop::x11

@@ -1,4 +1,5 @@
-// The text/uri-list a file manager hands over in a drop: one URI a line,
+// The text/uri-list a file manager hands over in a drop (and the one we
+// offer as a drag source): one URI a line,
 // CRLF (or LF) between lines, '#' starting a comment. Only local files
 // become paths: file:///path and file://localhost/path, percent-decoded.
 // Other schemes, other hosts and malformed escapes are refused.
@@ -16,5 +17,10 @@ std::optional<std::string> file_uri_path(std::string_view uri);
 
 // The host paths of every accepted line, in order.
 std::vector<std::string> parse_uri_list(std::string_view text);
+
+// The list a drag source offers for absolute host paths: file:///path,
+// every byte outside the unreserved set and '/' percent-encoded, CRLF
+// after each.
+std::string make_uri_list(const std::vector<std::string>& host_paths);
 
 }  // namespace os2::desktop::x11

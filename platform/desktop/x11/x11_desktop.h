@@ -28,6 +28,7 @@
 #include "desktop/x11/raw_pointer.h"
 #include "desktop/x11/x11_connection.h"
 #include "desktop/x11/x11_image.h"
+#include "desktop/x11/xdnd_source.h"
 #include "desktop/x11/xdnd_target.h"
 
 namespace os2::desktop::x11 {
@@ -67,6 +68,7 @@ class X11Desktop final : public Desktop {
   std::optional<uint32_t> launch(const std::string& path) override;
   void answer_drag(uint64_t drag, uint64_t sequence, DropAction action) override;
   void finish_drag(uint64_t drag, bool accepted) override;
+  uint64_t begin_drag(const DragContent& content) override;
   std::vector<Event> take_events() override;
   void set_wake_handler(std::function<void()> handler) override;
 
@@ -168,6 +170,7 @@ class X11Desktop final : public Desktop {
   std::unique_ptr<ForeignWindows> m_foreign;
   std::unique_ptr<RawPointer> m_raw;
   std::unique_ptr<XdndTarget> m_xdnd;
+  std::unique_ptr<XdndSource> m_xdnd_source;
 
   std::thread m_thread;
   std::atomic<bool> m_stop{false};

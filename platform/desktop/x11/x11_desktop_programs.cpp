@@ -1,8 +1,9 @@
 // The X11 Desktop's calls about the rest of the screen: other programs'
 // windows (foreign_windows.h), the pointer over the whole screen
-// (raw_pointer.h), drops from file managers (xdnd_target.h) and the
-// launcher (xdg_launcher.h). The parts are made when the backend starts
-// and see every X event first (dispatch_to_programs, from dispatch()).
+// (raw_pointer.h), drags from and to other programs (xdnd_target.h,
+// xdnd_source.h) and the launcher (xdg_launcher.h). The parts are made
+// when the backend starts and see every X event first
+// (dispatch_to_programs, from dispatch()).
 #include "desktop/x11/x11_desktop.h"
 
 #include "desktop/x11/xdg_launcher.h"
@@ -33,10 +34,12 @@ void X11Desktop::start_programs() {
   m_foreign->start();
 
   m_xdnd = std::make_unique<XdndTarget>(d, XdndTarget::Host{surface, push, height});
+  m_xdnd_source = std::make_unique<XdndSource>(d, push);
 }
 
 bool X11Desktop::dispatch_to_programs(XEvent& event) {
   if (m_raw && m_raw->handle(event)) return true;
+  if (m_xdnd_source && m_xdnd_source->handle(event)) return true;
   if (m_xdnd && m_xdnd->handle(event)) return true;
   // Our surfaces may need the same property and structure events.
   if (m_foreign) m_foreign->handle(event);
@@ -86,6 +89,11 @@ void X11Desktop::answer_drag(uint64_t drag, uint64_t sequence, DropAction action
 void X11Desktop::finish_drag(uint64_t drag, bool accepted) {
   auto lock = m_x->lock();
   if (!m_x->lost()) m_xdnd->finish(drag, accepted);
+}
+
+uint64_t X11Desktop::begin_drag(const DragContent& content) {
+  auto lock = m_x->lock();
+  return m_x->lost() ? 0 : m_xdnd_source->begin(content);
 }
 
 std::optional<uint32_t> X11Desktop::launch(const std::string& path) { return launch_with_default_app(path); }

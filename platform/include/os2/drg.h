@@ -84,4 +84,12 @@ PDRAGINFO APIENTRY DrgAllocDraginfo(ULONG cditem);
 BOOL APIENTRY DrgSetDragitem(PDRAGINFO pdinfo, PDRAGITEM pditem, ULONG cbBuffer, ULONG iItem);
 BOOL APIENTRY DrgDeleteDraginfoStrHandles(PDRAGINFO pdinfo);
 
+// Dragging. The layer draws no drag images: pdimg and cdimg are taken and
+// not used. Returns once the drag is over: NULLHANDLE when nothing took
+// it, HWND_DESKTOP when a target took it.
+typedef struct _DRAGIMAGE DRAGIMAGE;
+typedef DRAGIMAGE* PDRAGIMAGE;
+HWND APIENTRY DrgDrag(HWND hwndSource, PDRAGINFO pdinfo, PDRAGIMAGE pdimg, ULONG cdimg, LONG vkTerminate,
+                      PVOID pRsvd);
+
 OS2_END_C

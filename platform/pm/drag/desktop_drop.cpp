@@ -4,6 +4,7 @@
 
 #include "desktop/desktop.h"
 #include "pm/desktop_input.h"
+#include "pm/drag/drag_source.h"
 #include "pm/drag/layer_drag.h"
 #include "pm/window_manager.h"
 
@@ -39,6 +40,12 @@ void end_drag() {
   g_drag = DesktopDrag{};
 }
 
+// An answer may end a drag at once (the memory desktop's own drags, whose
+// button went up while the answer was awaited): what it caused is taken
+// now, so this delivery goes on with it rather than leaving it for a wake
+// that this thread, being awake, never gets.
+void take_caused_events() { take_desktop_events(); }
+
 void drag_over(const desktop::DragOver& e) {
   if (g_drag.id != e.drag) {
     leave_window();
@@ -55,6 +62,7 @@ void drag_over(const desktop::DragOver& e) {
     g_drag.answer = WinSendMsg(target, DM_DRAGOVER, MPFROMP(g_drag.info), MPFROM2SHORT(e.x, e.y));
   }
   desktop::desktop().answer_drag(e.drag, e.sequence, drop_action(g_drag.answer));
+  take_caused_events();
 }
 
 void drag_dropped(const desktop::DragDropped& e) {
@@ -69,6 +77,7 @@ void drag_dropped(const desktop::DragDropped& e) {
     leave_window();
   end_drag();
   desktop::desktop().finish_drag(e.drag, take);
+  take_caused_events();
 }
 
 void drag_left(const desktop::DragLeft& e) {
@@ -81,6 +90,7 @@ void deliver_drag(const desktop::Event& event) {
   if (auto* e = std::get_if<desktop::DragOver>(&event)) drag_over(*e);
   if (auto* e = std::get_if<desktop::DragDropped>(&event)) drag_dropped(*e);
   if (auto* e = std::get_if<desktop::DragLeft>(&event)) drag_left(*e);
+  if (auto* e = std::get_if<desktop::DragFinished>(&event)) own_drag_finished(*e);
 }
 
 const bool g_installed = (set_drop_handler(deliver_dropped_files), set_drag_handler(deliver_drag), true);
