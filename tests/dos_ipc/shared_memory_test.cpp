@@ -395,6 +395,54 @@ TEST_F(SharedMemoryTest, AFreedBlockIsOutOfTheReceiversReachUntilGivenAgain) {
   EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
 }
 
+// The giver frees its block before the receiver does (the agent lets go
+// only after it has answered): the block stays the receiver's, out of the
+// giver's reach, and once the receiver is done the giver's next allocation
+// of that kind is the same block again, as new.
+TEST_F(SharedMemoryTest, ABlockFreedByItsGiverFirstStaysTheReceiversUntilItLetsGo) {
+  Signal ready, got, freed, done;
+  pid_t receiver = fork_child([&]() -> int {
+    HQUEUE queue = 0;
+    char* data = static_cast<char*>(read_one_address(kRequests, ready, queue));
+    if (!data) return 1;
+    got.post();
+    if (!freed.wait()) return 2;
+    int result = std::strcmp(data, "from the giver") == 0 ? 0 : 4;
+    std::strcpy(data, "receiver was here");
+    if (DosFreeMem(data) != NO_ERROR) result |= 8;
+    DosCloseQueue(queue);
+    done.post();
+    return result;
+  });
+  ASSERT_TRUE(ready.wait());
+  HQUEUE requests = 0;
+  PID server = 0;
+  ASSERT_EQ(DosOpenQueue(&server, &requests, kRequests), NO_ERROR);
+  PVOID block = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 64, kAgentFlags), NO_ERROR);
+  std::strcpy(static_cast<char*>(block), "from the giver");
+  ASSERT_EQ(DosGiveSharedMem(block, server, PAG_WRITE), NO_ERROR);
+  ASSERT_EQ(DosWriteQueue(requests, 1, 0, block, 0), NO_ERROR);
+  ASSERT_TRUE(got.wait());
+
+  ASSERT_EQ(DosFreeMem(block), NO_ERROR);
+  EXPECT_FALSE(readable(block)) << "the giver freed it";
+  EXPECT_EQ(DosFreeMem(block), ERROR_INVALID_ADDRESS);
+  EXPECT_EQ(os2::ipc::live_shared_blocks().size(), 1u) << "the receiver still holds it";
+  freed.post();
+  ASSERT_TRUE(done.wait());
+  EXPECT_EQ(wait_child(receiver), 0);
+  EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
+
+  PVOID again = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&again, nullptr, 64, kAgentFlags), NO_ERROR);
+  EXPECT_EQ(again, block) << "the same block, kept for this";
+  ASSERT_TRUE(readable(again));
+  EXPECT_EQ(static_cast<char*>(again)[0], 0) << "a new allocation reads as zeros";
+  EXPECT_EQ(DosFreeMem(again), NO_ERROR);
+  DosCloseQueue(requests);
+}
+
 // The table is writable by any process of the user: records that would map
 // outside the arena are never followed.
 TEST_F(SharedMemoryTest, UnsoundRecordsAreNeverMapped) {

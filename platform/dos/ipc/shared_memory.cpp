@@ -56,6 +56,9 @@ struct Mapping {
   // common client call: one block, allocated and given for every request).
   bool kept = false;
   ino_t file = 0;  // the backing file mapped, to tell it from a later file of the same id
+  // Cached while a receiver still held it (it lets go just after it
+  // answers): out of reach until it is allocated again.
+  bool sealed = false;
 
   void add_user(uint64_t thread) {
     if (std::find(users.begin(), users.end(), thread) == users.end()) users.push_back(thread);
@@ -125,10 +128,11 @@ class LocalMappings {
     return false;
   }
 
-  Mapping* cached(uint64_t size, uint32_t flags) {
+  std::vector<Mapping*> cached(uint64_t size, uint32_t flags) {
+    std::vector<Mapping*> found;
     for (auto& [offset, m] : m_by_offset)
-      if (m.cached && m.size == size && m.flags == flags) return &m;
-    return nullptr;
+      if (m.cached && m.size == size && m.flags == flags) found.push_back(&m);
+    return found;
   }
 
   bool may_cache(const Mapping& m) const {
@@ -226,27 +230,32 @@ bool revive_kept(LocalMappings& mine, int folder, const BlockRecord& block, uint
 }
 
 // A cached block of the right kind, made a fresh allocation again; null
-// when there is none (or it went meanwhile).
+// when there is none (or none that every receiver has let go of).
 void* reuse_cached(LocalMappings& mine, uint64_t bytes, uint32_t flags) {
-  Mapping* m = mine.cached(bytes, flags);
-  if (!m) return nullptr;
+  std::vector<Mapping*> candidates = mine.cached(bytes, flags);
+  if (candidates.empty()) return nullptr;
   auto lock = RegistryLock::acquire();
   if (!lock) return nullptr;
   Registry& registry = lock.value().registry();
-  BlockRecord* block = registry.block(m->id);
-  AccessRecord* access = registry.access(m->id, mine.self());
-  bool intact = block && access && access->state == AccessState::cached && block->offset == m->offset &&
-                block->size == m->size && !registry.has_other_access(m->id, mine.self());
-  if (!intact) {
-    mine.remove(m->offset);
-    return nullptr;
+  for (Mapping* m : candidates) {
+    BlockRecord* block = registry.block(m->id);
+    AccessRecord* access = registry.access(m->id, mine.self());
+    bool intact = block && access && access->state == AccessState::cached && block->offset == m->offset &&
+                  block->size == m->size;
+    if (intact && registry.has_other_access(m->id, mine.self())) continue;  // a receiver still holds it
+    if (!intact || (m->sealed && ::mprotect(address_of(m->offset), m->size, protection(flags & kRights)) != 0)) {
+      mine.remove(m->offset);
+      continue;
+    }
+    block->flags = flags;
+    access->state = AccessState::held;
+    m->cached = false;
+    m->sealed = false;
+    m->users = {this_thread()};
+    std::memset(address_of(m->offset), 0, m->size);  // a new block reads as zeros
+    return address_of(m->offset);
   }
-  block->flags = flags;
-  access->state = AccessState::held;
-  m->cached = false;
-  m->users = {this_thread()};
-  std::memset(address_of(m->offset), 0, m->size);  // a new block reads as zeros
-  return address_of(m->offset);
+  return nullptr;
 }
 
 // Ends this process's access in the registry, keeping a cacheable block as
@@ -261,6 +270,15 @@ bool release_access(LocalMappings& mine, Mapping& m) {
   if (mine.may_cache(m) && !others) {
     access->state = AccessState::cached;
     m.cached = true;
+    return true;
+  }
+  // Our own block that a receiver has not let go of yet, as when it frees
+  // its access just after answering: kept, out of our reach, for the first
+  // allocation after the receiver is done, so that neither side maps anew.
+  if (mine.may_cache(m) && ::mprotect(address_of(m.offset), m.size, PROT_NONE) == 0) {
+    access->state = AccessState::cached;
+    m.cached = true;
+    m.sealed = true;
     return true;
   }
   registry.remove_access(access);
@@ -342,8 +360,9 @@ APIRET get_shared(void* address, uint32_t flags) {
   if (!lock) return lock.error();
   Registry& registry = lock.value().registry();
   const BlockRecord* found = registry.block_at(offset);
-  // A cached block is nobody's block until it is allocated again.
-  if (!found || registry.is_cached(found->id)) return ERROR_INVALID_ADDRESS;
+  // A cached block is nobody's block until it is allocated again (unless
+  // someone still holds it: then it is that holder's).
+  if (!found || (registry.is_cached(found->id) && !registry.is_held(found->id))) return ERROR_INVALID_ADDRESS;
   BlockRecord block = *found;
   const Holder& self = mine.self();
   AccessRecord* access = registry.access(block.id, self);

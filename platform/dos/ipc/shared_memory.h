@@ -13,7 +13,10 @@
 // A small block freed by its last holder anywhere stays mapped in that
 // process, recorded as cached, and serves its next allocation of the same
 // size and flags: the common call (allocate, give, free) then needs no new
-// backing file and no new mapping.
+// backing file and no new mapping. One that a receiver still holds when
+// its allocator frees it (a server lets go just after it answers) is kept
+// the same way, its pages out of the allocator's reach, and serves once
+// every receiver has let go.
 //
 // A received block freed while its giver still holds it stays mapped in the
 // receiver too, with its pages made inaccessible and no access recorded, so

@@ -260,6 +260,14 @@ bool Registry::is_cached(uint32_t block_id) {
   return false;
 }
 
+bool Registry::is_held(uint32_t block_id) {
+  for (uint32_t i = 0; i < m_table.access_count; ++i) {
+    const AccessRecord& a = m_table.accesses[i];
+    if (a.block_id == block_id && a.state != AccessState::cached) return true;
+  }
+  return false;
+}
+
 std::optional<uint64_t> Registry::find_space(uint64_t size) const {
   std::vector<const BlockRecord*> sorted;
   for (uint32_t i = 0; i < m_table.block_count; ++i) sorted.push_back(&m_table.blocks[i]);

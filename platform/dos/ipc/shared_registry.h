@@ -71,6 +71,8 @@ class Registry {
   AccessRecord* access(uint32_t block_id, const Holder& holder);
   bool has_other_access(uint32_t block_id, const Holder& holder);
   bool is_cached(uint32_t block_id);
+  // Whether some process holds the block or was given it.
+  bool is_held(uint32_t block_id);
 
   // A new block of `size` bytes with its backing file; null when the arena
   // or the table is full even after a sweep.
