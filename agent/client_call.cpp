@@ -125,31 +125,32 @@ int next_look_ms(const AGENTCALL* call, uint64_t limit_ms) {
 }
 
 // The agent's process as a descriptor that becomes readable when it ends,
-// kept by each thread for its next call to the same agent.
-class AgentEnd {
- public:
-  ~AgentEnd() { forget(); }
-  int fd_for(PID pid) {
-    if (pid != m_pid) {
-      forget();
-      m_fd = process_end_fd(pid);
-      m_pid = pid;
-    }
-    return m_fd;
-  }
-  // After the process ended: the next call looks again.
-  void forget() {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-    m_pid = 0;
-  }
+// kept by each thread for its next call to the same agent. Plain values, so
+// that a call made while the thread ends (the main thread's exit handlers)
+// still finds them; the closer gives the descriptor back as it ends.
+thread_local int t_agent_end_fd = -1;
+thread_local PID t_agent_end_pid = 0;
 
- private:
-  PID m_pid = 0;
-  int m_fd = -1;
+void forget_agent_end() {
+  if (t_agent_end_fd >= 0) ::close(t_agent_end_fd);
+  t_agent_end_fd = -1;
+  t_agent_end_pid = 0;
+}
+
+struct AgentEndCloser {
+  ~AgentEndCloser() { forget_agent_end(); }
 };
+thread_local AgentEndCloser t_agent_end_closer;
 
-thread_local AgentEnd t_agent_end;
+int agent_end_fd(PID pid) {
+  if (pid != t_agent_end_pid) {
+    forget_agent_end();
+    static_cast<void>(&t_agent_end_closer);  // made, to close it, with the thread's first descriptor
+    t_agent_end_fd = process_end_fd(pid);
+    t_agent_end_pid = pid;
+  }
+  return t_agent_end_fd;
+}
 
 enum class Look { found, empty, failed };
 
@@ -210,14 +211,14 @@ BOOL SendAgentRequest(AGENTCALL* call, ULONG ulCode, ULONG ulValue, PVOID pData)
 BOOL AwaitAgentReply(const AGENTCALL* call, PVOID pName, ULONG ulLimitSeconds, AGENTREPLY* reply) {
   int queue_fd = os2_queue_wait_fd(call->hqReply);
   if (queue_fd < 0) return FALSE;
-  int agent_end = t_agent_end.fd_for(call->pidAgent);
+  int agent_end = agent_end_fd(call->pidAgent);
   uint64_t limit_ms = uint64_t{ulLimitSeconds} * 1000;
   for (;;) {
     pollfd fds[2] = {{queue_fd, POLLIN, 0}, {agent_end, POLLIN, 0}};
     int ready = ::poll(fds, agent_end >= 0 ? 2 : 1, next_look_ms(call, limit_ms));
     if (ready < 0 && errno != EINTR) return FALSE;
     bool ended = agent_end >= 0 ? ready > 0 && fds[1].revents != 0 : !process_alive(call->pidAgent);
-    if (ended) t_agent_end.forget();
+    if (ended) forget_agent_end();
     // An agent that ended gets one more look, for a reply it posted on its way out.
     Look look = look_for_reply(call, pName, reply);
     if (look != Look::empty) return look == Look::found ? TRUE : FALSE;

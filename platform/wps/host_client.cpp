@@ -88,7 +88,7 @@ HostConnection& connection() {
 // arriving late never answers the thread's next call.
 class ReplyQueue {
  public:
-  ~ReplyQueue() { drop(); }
+  ~ReplyQueue();
 
   // The queue, made when there is none (or it belongs to a process or a
   // runtime directory left behind); null on failure.
@@ -121,6 +121,14 @@ class ReplyQueue {
 };
 
 thread_local ReplyQueue t_reply;
+// Set once the thread's queue is gone: a call made after that (from the
+// main thread's exit handlers) uses a queue of its own.
+thread_local bool t_reply_ended = false;
+
+ReplyQueue::~ReplyQueue() {
+  drop();
+  t_reply_ended = true;
+}
 
 // The request block, freed on every path.
 struct Block {
@@ -133,31 +141,32 @@ struct Block {
 int process_end_fd(PID pid) { return static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)); }
 
 // The host's process as a descriptor that becomes readable when it ends,
-// kept by each thread for its next call to the same host.
-class HostEnd {
- public:
-  ~HostEnd() { forget(); }
-  int fd_for(PID pid) {
-    if (pid != m_pid) {
-      forget();
-      m_fd = process_end_fd(pid);
-      m_pid = pid;
-    }
-    return m_fd;
-  }
-  // After the process ended: the next call looks again.
-  void forget() {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-    m_pid = 0;
-  }
+// kept by each thread for its next call to the same host. Plain values, so
+// that a call made while the thread ends (the main thread's exit handlers)
+// still finds them; the closer gives the descriptor back as it ends.
+thread_local int t_host_end_fd = -1;
+thread_local PID t_host_end_pid = 0;
 
- private:
-  PID m_pid = 0;
-  int m_fd = -1;
+void forget_host_end() {
+  if (t_host_end_fd >= 0) ::close(t_host_end_fd);
+  t_host_end_fd = -1;
+  t_host_end_pid = 0;
+}
+
+struct HostEndCloser {
+  ~HostEndCloser() { forget_host_end(); }
 };
+thread_local HostEndCloser t_host_end_closer;
 
-thread_local HostEnd t_host_end;
+int host_end_fd(PID pid) {
+  if (pid != t_host_end_pid) {
+    forget_host_end();
+    static_cast<void>(&t_host_end_closer);  // made, to close it, with the thread's first descriptor
+    t_host_end_fd = process_end_fd(pid);
+    t_host_end_pid = pid;
+  }
+  return t_host_end_fd;
+}
 
 bool process_alive(PID pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
@@ -182,7 +191,7 @@ Look look_for_reply(HQUEUE reply, PID host, ULONG& result) {
 std::optional<ULONG> await_reply(HQUEUE reply, PID host) {
   int queue_fd = os2_queue_wait_fd(reply);
   if (queue_fd < 0) return std::nullopt;
-  int host_end = t_host_end.fd_for(host);
+  int host_end = host_end_fd(host);
   auto give_up = Clock::now() + kReplyLimit;
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
@@ -190,7 +199,7 @@ std::optional<ULONG> await_reply(HQUEUE reply, PID host) {
     int ready = ::poll(fds, host_end >= 0 ? 2 : 1, static_cast<int>(std::clamp<long long>(left, 0, 1000)));
     if (ready < 0 && errno != EINTR) return std::nullopt;
     bool ended = host_end >= 0 ? ready > 0 && fds[1].revents != 0 : !process_alive(host);
-    if (ended) t_host_end.forget();
+    if (ended) forget_host_end();
     // A host that ended gets one more look, for a reply it posted on its way out.
     ULONG result = 0;
     Look look = look_for_reply(reply, host, result);
@@ -209,7 +218,9 @@ std::optional<ULONG> call_host(HostCommand command, HOBJECT handle, const char* 
   HQUEUE host_queue = 0;
   PID host = 0;
   if (!connection().take(&host_queue, &host)) return std::nullopt;  // no host
-  const char* reply_name = t_reply.name();
+  std::optional<ReplyQueue> for_this_call;
+  ReplyQueue& reply_queue = t_reply_ended ? for_this_call.emplace() : t_reply;
+  const char* reply_name = reply_queue.name();
   if (!reply_name) return std::nullopt;
   Block block;
   if (DosAllocSharedMem(&block.address, nullptr, sizeof(HostRequest), kBlockFlags) != NO_ERROR) return std::nullopt;
@@ -223,8 +234,8 @@ std::optional<ULONG> call_host(HostCommand command, HOBJECT handle, const char* 
   if (!give_and_write(block.address, command, host_queue, host) &&
       (!connection().renew(host_queue, &host_queue, &host) || !give_and_write(block.address, command, host_queue, host)))
     return std::nullopt;
-  auto result = await_reply(t_reply.handle(), host);
-  if (!result) t_reply.drop();
+  auto result = await_reply(reply_queue.handle(), host);
+  if (!result) reply_queue.drop();
   return result;
 }
 
@@ -261,6 +272,8 @@ bool host_running() {
   return true;
 }
 
-void client_drop_reply_queue() { t_reply.drop(); }
+void client_drop_reply_queue() {
+  if (!t_reply_ended) t_reply.drop();
+}
 
 }  // namespace os2::wps

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -135,6 +136,45 @@ TEST_F(HostProcessTest, OnlyTheHostAnswersACall) {
   ASSERT_EQ(::waitpid(stray, &status, 0), stray);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(client_query_object(os2_name(file).c_str()), handle);
+  EXPECT_EQ(host.stop(), 0);
+}
+
+// A program whose exit handlers still ask the host (after the main
+// thread's own reply queue and descriptors have gone with its thread
+// locals) gets its answer, and nothing is used after it was freed.
+std::string g_name_at_exit;
+int g_answer_fd = -1;
+
+void ask_at_exit() {
+  HOBJECT handle = client_query_object(g_name_at_exit.c_str());
+  [[maybe_unused]] ssize_t written = ::write(g_answer_fd, &handle, sizeof handle);
+}
+
+TEST_F(HostProcessTest, ACallFromAnExitHandlerIsAnswered) {
+  fs::path file = make_file("at exit.txt");
+  HostProcess host;
+  ASSERT_TRUE(host.start());
+  HOBJECT handle = client_query_object(os2_name(file).c_str());
+  ASSERT_NE(handle, 0u);
+  int answer[2];
+  ASSERT_EQ(::pipe(answer), 0);
+  pid_t program = ::fork();
+  if (program == 0) {
+    ::close(answer[0]);
+    g_answer_fd = answer[1];
+    g_name_at_exit = os2_name(file);
+    std::atexit(ask_at_exit);
+    // The main thread's thread locals go before the exit handlers run.
+    std::exit(client_query_object(g_name_at_exit.c_str()) != 0 ? 0 : 1);
+  }
+  ::close(answer[1]);
+  HOBJECT asked = 0;
+  EXPECT_EQ(::read(answer[0], &asked, sizeof asked), static_cast<ssize_t>(sizeof asked));
+  ::close(answer[0]);
+  int status = -1;
+  ASSERT_EQ(::waitpid(program, &status, 0), program);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(asked, handle);
   EXPECT_EQ(host.stop(), 0);
 }
 
