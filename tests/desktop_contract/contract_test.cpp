@@ -2,8 +2,10 @@
 // X11 backend (on a private Xvfb with openbox): surfaces are created,
 // shown, moved, retitled, given an icon, minimized and restored, restacked
 // and activated; pointer and key input reach the layer in PM's coordinates; a
-// close from the user arrives as CloseRequested. Each backend has a small
-// driver that plays the user and reads back what the desktop shows.
+// close from the user arrives as CloseRequested; a drag the layer begins
+// crosses to another of its surfaces and ends with the target's word. Each
+// backend has a small driver that plays the user and reads back what the
+// desktop shows.
 #include "x11_fixture.h"  // first: Xlib's macros break GoogleTest
 
 #include <X11/Xatom.h>
@@ -11,10 +13,12 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "desktop/memory_desktop.h"
 #include "desktop/x11/x11_desktop.h"
@@ -41,6 +45,10 @@ class Driver {
   virtual os2::gpi::ArgbImage shown_icon(WindowId id,
                                          const std::function<bool(const os2::gpi::ArgbImage&)>& done) = 0;
   virtual void click(int32_t x, int32_t y, Button button) = 0;
+  // A button held while the pointer moves (a drag), then let go.
+  virtual void press(int32_t x, int32_t y, Button button) = 0;
+  virtual void move(int32_t x, int32_t y) = 0;
+  virtual void release(Button button) = 0;
   virtual void key(KeySym sym, uint32_t character, uint32_t vk, uint32_t modifiers) = 0;
   virtual void user_close(WindowId id) = 0;
   // The window manager gives the surface the keyboard.
@@ -93,6 +101,12 @@ class MemoryDriver : public Driver {
     m_desk.press_button(button);
     m_desk.release_button(button);
   }
+  void press(int32_t x, int32_t y, Button button) override {
+    m_desk.move_pointer(x, y);
+    m_desk.press_button(button);
+  }
+  void move(int32_t x, int32_t y) override { m_desk.move_pointer(x, y); }
+  void release(Button button) override { m_desk.release_button(button); }
   void key(KeySym, uint32_t character, uint32_t vk, uint32_t modifiers) override {
     m_desk.type_key(character, vk, modifiers);
   }
@@ -146,10 +160,20 @@ class X11Driver : public Driver {
     return icon;
   }
   void click(int32_t x, int32_t y, Button button) override {
-    unsigned int xb = button == kButton1 ? 1 : button == kButton2 ? 3 : 2;
+    press(x, y, button);
+    release(button);
+  }
+  void press(int32_t x, int32_t y, Button button) override {
+    move(x, y);
+    XTestFakeButtonEvent(m_d, x_button(button), True, CurrentTime);
+    XSync(m_d, False);
+  }
+  void move(int32_t x, int32_t y) override {
     XTestFakeMotionEvent(m_d, -1, x, screen_height() - 1 - y, CurrentTime);
-    XTestFakeButtonEvent(m_d, xb, True, CurrentTime);
-    XTestFakeButtonEvent(m_d, xb, False, CurrentTime);
+    XSync(m_d, False);
+  }
+  void release(Button button) override {
+    XTestFakeButtonEvent(m_d, x_button(button), False, CurrentTime);
     XSync(m_d, False);
   }
   void key(KeySym sym, uint32_t, uint32_t, uint32_t modifiers) override {
@@ -194,6 +218,7 @@ class X11Driver : public Driver {
 
  private:
   int screen_height() { return DisplayHeight(m_d, DefaultScreen(m_d)); }
+  static unsigned int x_button(Button button) { return button == kButton1 ? 1 : button == kButton2 ? 3 : 2; }
 
   Rect read_frame(WindowId id) {
     XWindowAttributes a{};
@@ -454,6 +479,71 @@ TEST_P(DesktopContract, DestroyedSurfaceLeavesTheStack) {
   EXPECT_TRUE(gone(user().stack_when(gone)));
   desk().update_surface(id, SurfaceInfo{"gone", kFrame, true});  // ignored
   EXPECT_FALSE(desk().activate(id));
+}
+
+// The layer drags from one of its surfaces to another and plays both
+// sides: the target's answers (yes only over the second surface) and its
+// word at the drop. The first drag is refused where it ends.
+TEST_P(DesktopContract, OwnDragCrossesToAnotherSurfaceAndEndsWithTheTargetsWord) {
+  WindowId from = shown_surface({100, 300, 200, 150}, "From");
+  WindowId to = shown_surface({500, 300, 200, 150}, "To");
+  const DragContent content{{"/tmp/a b.txt"}, "OS2DRAG1 items"};
+  EXPECT_EQ(desk().begin_drag(content), 0u);  // no button held
+  // Plays the target until `done` holds: every position is answered and
+  // every drop taken, outside the driver's wait (the desktop wakes it).
+  size_t answered = 0;
+  auto answer_positions = [&](const std::function<bool(const std::vector<Event>&)>& done) {
+    for (;;) {
+      if (!user().wait_events([&](const std::vector<Event>& all) { return answered < all.size() || done(all); }))
+        return false;
+      std::vector<Event>& all = user().events();
+      for (; answered < all.size(); ++answered) {
+        if (auto* over = std::get_if<DragOver>(&all[answered]))
+          desk().answer_drag(over->drag, over->sequence, over->surface == to ? DropAction::kCopy : DropAction::kNone);
+        if (auto* dropped = std::get_if<DragDropped>(&all[answered])) desk().finish_drag(dropped->drag, true);
+      }
+      if (done(all)) return true;
+    }
+  };
+  auto over = [&](WindowId surface) {
+    return [&, surface](const std::vector<Event>& all) {
+      for (const Event& e : all)
+        if (auto* o = std::get_if<DragOver>(&e); o && o->surface == surface) return true;
+      return false;
+    };
+  };
+  auto finished = [&](const std::vector<Event>& all) {
+    return std::any_of(all.begin(), all.end(), [](const Event& e) { return std::holds_alternative<DragFinished>(e); });
+  };
+
+  for (bool onto_target : {false, true}) {
+    SCOPED_TRACE(onto_target);
+    user().events().clear();
+    answered = 0;
+    user().press(150, 375, kButton2);
+    uint64_t drag = 0;
+    for (int tries = 0; tries < 100 && !drag; ++tries) {
+      drag = desk().begin_drag(content);  // once the press reached the desktop
+      if (!drag) std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_NE(drag, 0u);
+    ASSERT_TRUE(answer_positions(over(from)));
+    user().move(onto_target ? 600 : 900, 375);
+    if (onto_target) {
+      ASSERT_TRUE(answer_positions(over(to)));
+    }
+    user().release(kButton2);
+    ASSERT_TRUE(answer_positions(finished));
+    auto end = events_of<DragFinished>();
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0].drag, drag);
+    EXPECT_EQ(end[0].taken, onto_target);
+    EXPECT_EQ(events_of<DragDropped>().size(), onto_target ? 1u : 0u);
+    // What the target heard: the layer's items, preferred to the files.
+    auto heard = events_of<DragOver>();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().content->items, content.items);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DesktopContract, ::testing::Values("memory", "x11"),
