@@ -67,21 +67,36 @@ QueueWriter::QueueWriter(UniqueFd socket, PID creator)
 bool QueueWriter::made_here() const { return m_process == current_process_id(); }
 
 void QueueWriter::read_notices_locked() {
+  // Notices come in pairs at most between two looks: one call takes them
+  // all, and tells by taking fewer than it had room for that none is left.
+  constexpr unsigned kBatch = 8;
   while (!m_gone) {
-    char notice[8];
-    ssize_t got = ::recv(m_socket.get(), notice, sizeof notice, MSG_DONTWAIT);
+    char notices[kBatch][8];
+    iovec slots[kBatch];
+    mmsghdr messages[kBatch]{};
+    for (unsigned i = 0; i < kBatch; ++i) {
+      slots[i] = {notices[i], sizeof notices[i]};
+      messages[i].msg_hdr.msg_iov = &slots[i];
+      messages[i].msg_hdr.msg_iovlen = 1;
+    }
+    int got = ::recvmmsg(m_socket.get(), messages, kBatch, MSG_DONTWAIT, nullptr);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (got <= 0) {
-      m_gone = true;  // hung up: the creator deleted the queue or died
+      m_gone = true;
       return;
     }
-    if (notice[0] == kNoticeSetAside) {
-      ++m_set_asides;
-      m_aside = true;
-    } else if (notice[0] == kNoticeBack) {
-      m_aside = false;
+    for (int i = 0; i < got && !m_gone; ++i) {
+      if (messages[i].msg_len == 0) {
+        m_gone = true;  // hung up: the creator deleted the queue or died
+      } else if (notices[i][0] == kNoticeSetAside) {
+        ++m_set_asides;
+        m_aside = true;
+      } else if (notices[i][0] == kNoticeBack) {
+        m_aside = false;
+      }
     }
+    if (got < static_cast<int>(kBatch)) return;
   }
 }
 
