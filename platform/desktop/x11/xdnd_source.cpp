@@ -53,7 +53,13 @@ bool XdndSource::handle(const XEvent& event) {
   if (m_drag.id == 0) return false;
   switch (event.type) {
     case MotionNotify:
-      if (!m_drag.dropped) moved(event.xmotion.x_root, event.xmotion.y_root, event.xmotion.time);
+      // A motion with no button held: the button went up before the grab
+      // could see it.
+      if (m_drag.dropped) return true;
+      if (event.xmotion.state & kButtonMasks)
+        moved(event.xmotion.x_root, event.xmotion.y_root, event.xmotion.time);
+      else
+        released(event.xmotion.time);
       return true;
     case ButtonRelease:
       if (!m_drag.dropped) released(event.xbutton.time);
