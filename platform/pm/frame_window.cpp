@@ -5,6 +5,7 @@
 #include "pm/frame.h"
 #include "pm/messages.h"
 #include "pm/placement.h"
+#include "pm/shell_position.h"
 #include "pm/switch_list.h"
 #include "pm/window_manager.h"
 
@@ -158,6 +159,7 @@ extern "C" HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULO
       if (phwndClient) *phwndClient = client;
       layout_frame(frame);
     }
+    if (data.flCreateFlags & FCF_SHELLPOSITION) place_at_shell_position(frame);
     if (flStyle & WS_VISIBLE) WinShowWindow(frame, TRUE);
     return frame;
   });

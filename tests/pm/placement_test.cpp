@@ -1,7 +1,9 @@
 // Z-order, activation and min/max through the memory desktop, with our
 // frames and other programs' frames in one stack.
 #include <algorithm>
+#include <array>
 
+#include "pm/shell_position.h"
 #include "pm_fixture.h"
 
 namespace pmtest {
@@ -224,6 +226,48 @@ TEST_F(PlacementTest, TheWindowAtAPointFollowsTheStack) {
   EXPECT_EQ(at(650, 550), hwnd_of(shell));
   WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_HIDE);
   EXPECT_EQ(at(40, 40), HWND{0}) << "ours hidden";
+}
+
+// The shell's places for new frames: in proportion to the screen, a title
+// bar's height apart, back to the top left before leaving the screen.
+TEST(ShellPosition, CascadesFromTheTopLeftAndStaysOnScreen) {
+  struct Case {
+    LONG cx, cy;
+    ULONG index;
+    RECTL expected;
+  } cases[] = {
+      {1000, 800, 0, {0, 320, 600, 800}},
+      {1000, 800, 1, {24, 296, 624, 776}},
+      {1000, 800, 13, {312, 8, 912, 488}},  // the last step that fits
+      {1000, 800, 14, {0, 320, 600, 800}},  // starts again
+      {30, 30, 5, {0, 12, 18, 30}},         // no room for a step
+  };
+  for (const Case& c : cases) {
+    RECTL r = os2::pm::shell_position(c.cx, c.cy, c.index);
+    EXPECT_EQ((std::array{r.xLeft, r.yBottom, r.xRight, r.yTop}),
+              (std::array{c.expected.xLeft, c.expected.yBottom, c.expected.xRight, c.expected.yTop}))
+        << c.cx << "x" << c.cy << " #" << c.index;
+    EXPECT_GE(r.xLeft, 0);
+    EXPECT_GE(r.yBottom, 0);
+    EXPECT_LE(r.xRight, c.cx);
+    EXPECT_LE(r.yTop, c.cy);
+  }
+}
+
+TEST_F(PmTest, ShellPositionedFramesGetASizeAndDoNotCover) {
+  HWND first = make_frame("First", 0xC913 | FCF_SHELLPOSITION);
+  HWND second = make_frame("Second", 0xC913 | FCF_SHELLPOSITION);
+  SWP a{}, b{};
+  WinQueryWindowPos(first, &a);
+  WinQueryWindowPos(second, &b);
+  EXPECT_GT(a.cx, 0);
+  EXPECT_GT(a.cy, 0);
+  EXPECT_EQ(b.cx, a.cx);
+  EXPECT_GT(b.x, a.x) << "the second frame steps right";
+  EXPECT_LT(b.y + b.cy, a.y + a.cy) << "and down, so both title bars show";
+  SWP plain{};
+  WinQueryWindowPos(make_frame("Plain"), &plain);
+  EXPECT_EQ(plain.cx, 0) << "a frame without the flag is left where its maker puts it";
 }
 
 }  // namespace
