@@ -40,9 +40,9 @@ TEST_F(QuenvaleInProcessTest, ObjectDraggedFromAHostFolderViewLandsInTheObjectLi
   ASSERT_TRUE(os2::wps::client_set_object_data(folder, "OPEN=DEFAULT"));
   unsigned long view = 0;
   ASSERT_TRUE(pump_until([&] { return (view = client_of_pid(host)) != 0; }, 20s));
-  // The view opens without a size of its own: the user gives it one
-  // through the window manager. Then the first line lies below its border
-  // and title bar (no decorations: the X window is PM's frame).
+  // The user puts the view beside the notebook through the window
+  // manager. Its first line lies below its border and title bar (no
+  // decorations: the X window is PM's frame).
   Rect frame;
   ASSERT_TRUE(pump_until([&] {
     XMoveResizeWindow(display(), view, 100, 100, 400, 300);
