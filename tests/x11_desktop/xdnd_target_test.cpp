@@ -2,7 +2,8 @@
 // the layer (played by the test) hears each position with the files, from
 // a whole or a pieced (INCR) list, and its answer decides the drop; lists
 // without local files and drags without a URI list are refused without
-// asking it; a source that dies mid-drag leaves nothing behind.
+// asking it; a source that dies mid-drag leaves nothing behind; a late
+// answer to an earlier drag's request is not read as the next one's.
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,59 @@ TEST_F(XdndTargetTest, SourceVanishingMidDragLeavesNoDrag) {
   // The next drag works.
   EXPECT_EQ(drag({"file:///tmp/b"}), 0);
   EXPECT_EQ(m_drops.size(), 1u);
+}
+
+// A source that answers slowly: the data of its first drag arrives only
+// after a second drag to the same window asked for its own.
+TEST_F(XdndTargetTest, ALateAnswerToAnEarlierDragIsNotTaken) {
+  using namespace os2::desktop::x11;
+  Display* src = XOpenDisplay(server().display_name().c_str());
+  ASSERT_NE(src, nullptr);
+  XdndAtoms atoms(src);
+  XdndDataServer data(src, atoms);
+  Window sw = XCreateSimpleWindow(src, DefaultRootWindow(src), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(src, atoms.selection, sw, CurrentTime);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(src, m_window, DefaultRootWindow(src), 150, 100, &x, &y, &child);
+  // Enter and a first position: the target asks for the data; the request
+  // is held.
+  auto start = [&](Time time) {
+    send_xdnd(src, m_window, atoms.enter, sw, kXdndVersion << 24, static_cast<long>(atoms.uri_list), 0, 0);
+    send_xdnd(src, m_window, atoms.position, sw, 0, (x << 16) | y, static_cast<long>(time),
+              static_cast<long>(atoms.action_copy));
+    XEvent request{};
+    EXPECT_TRUE(x11_test::wait_until(m_conn, [&] {
+      pump();
+      while (XPending(src)) {
+        XNextEvent(src, &request);
+        if (request.type == SelectionRequest) return true;
+      }
+      return false;
+    }));
+    return request;
+  };
+  XEvent first = start(1000);
+  send_xdnd(src, m_window, atoms.leave, sw, 0, 0, 0, 0);
+  XEvent second = start(2000);
+  ASSERT_EQ(second.type, SelectionRequest);
+  data.offer(atoms.uri_list, "file:///tmp/old\r\n");
+  data.handle(first);
+  XSync(src, False);
+  XSync(m_conn, False);
+  pump();  // the late answer is read before the right one comes
+  data.offer(atoms.uri_list, "file:///tmp/new\r\n");
+  data.handle(second);
+  ASSERT_TRUE(x11_test::wait_until(m_conn, [&] {
+    pump();
+    return !m_over.empty();
+  }));
+  XSync(src, False);
+  XSync(m_conn, False);
+  pump();
+  ASSERT_EQ(m_over.size(), 1u);
+  EXPECT_EQ(m_over[0].content->paths, (std::vector<std::string>{"/tmp/new"}));
+  XCloseDisplay(src);
 }
 
 }  // namespace

@@ -18,8 +18,10 @@ constexpr long kPositionsAgain = 2;
 }  // namespace
 
 XdndTarget::XdndTarget(Display* display, Host host)
-    : m_display(display), m_host(std::move(host)), m_atoms(display),
-      m_property(XInternAtom(display, "_QV_XDND_DATA", False)) {}
+    : m_display(display), m_host(std::move(host)), m_atoms(display) {
+  for (int i = 0; i < kProperties; ++i)
+    m_properties[i] = XInternAtom(display, ("_QV_XDND_DATA" + std::to_string(i)).c_str(), False);
+}
 
 void XdndTarget::make_aware(Window window) {
   long version = kXdndVersion;
@@ -48,14 +50,12 @@ bool XdndTarget::handle(const XEvent& event) {
       return true;
     }
     case SelectionNotify:
-      if (event.xselection.selection != m_atoms.selection || event.xselection.requestor != m_drag.target ||
-          m_drag.fetch != Fetch::kConverting)
-        return false;
+      if (!answers_request(event.xselection)) return false;
       on_selection(event.xselection);
       return true;
     case PropertyNotify:
       if (m_drag.fetch != Fetch::kIncremental || event.xproperty.window != m_drag.target ||
-          event.xproperty.atom != m_property)
+          event.xproperty.atom != m_drag.property)
         return false;
       on_property(event.xproperty);
       return true;
@@ -73,6 +73,15 @@ bool XdndTarget::from_current(const XClientMessageEvent& e) const {
   return m_drag.source != None && static_cast<Window>(e.data.l[0]) == m_drag.source && e.window == m_drag.target;
 }
 
+// The reply names the property we asked for, the drag's own. A refusal
+// names none: its time, the request's echoed, tells which drag it answers.
+bool XdndTarget::answers_request(const XSelectionEvent& e) const {
+  if (m_drag.fetch != Fetch::kConverting || e.selection != m_atoms.selection || e.requestor != m_drag.target ||
+      e.target != m_drag.wanted)
+    return false;
+  return e.property == m_drag.property || (e.property == None && e.time == m_drag.asked_at);
+}
+
 void XdndTarget::on_enter(const XClientMessageEvent& e) {
   long version = (e.data.l[1] >> 24) & 0xff;
   if (version < 3 || !m_host.surface_of(e.window)) return;  // the property change of v3+ we rely on
@@ -81,6 +90,7 @@ void XdndTarget::on_enter(const XClientMessageEvent& e) {
   drag.id = m_next_id++;
   drag.source = static_cast<Window>(e.data.l[0]);
   drag.target = e.window;
+  drag.property = m_properties[drag.id % kProperties];
   std::vector<unsigned long> types;
   if (e.data.l[1] & 1)
     types = read_cardinals(m_display, drag.source, m_atoms.type_list, XA_ATOM).value_or(std::vector<unsigned long>{});
@@ -101,9 +111,9 @@ void XdndTarget::on_position(const XClientMessageEvent& e) {
   if (m_drag.fetch == Fetch::kNone) {
     // Asked once per drag, with the position's time as XDND wants it.
     m_drag.fetch = Fetch::kConverting;
-    XDeleteProperty(m_display, m_drag.target, m_property);
-    XConvertSelection(m_display, m_atoms.selection, m_drag.wanted, m_property, m_drag.target,
-                      static_cast<Time>(e.data.l[3]));
+    m_drag.asked_at = static_cast<Time>(e.data.l[3]);
+    XDeleteProperty(m_display, m_drag.target, m_drag.property);
+    XConvertSelection(m_display, m_atoms.selection, m_drag.wanted, m_drag.property, m_drag.target, m_drag.asked_at);
     XFlush(m_display);
   }
   if (m_drag.fetch != Fetch::kDone) {
@@ -133,7 +143,7 @@ void XdndTarget::on_selection(const XSelectionEvent& e) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(m_display, m_drag.target, m_property, 0, 0, False, AnyPropertyType, &type, &format, &count,
+  if (XGetWindowProperty(m_display, m_drag.target, m_drag.property, 0, 0, False, AnyPropertyType, &type, &format, &count,
                          &after, &data) == Success &&
       data)
     XFree(data);
@@ -141,20 +151,20 @@ void XdndTarget::on_selection(const XSelectionEvent& e) {
     // The source sends the data in pieces, each announced by a new value
     // of the property once we deleted the last one.
     m_drag.fetch = Fetch::kIncremental;
-    XDeleteProperty(m_display, m_drag.target, m_property);
+    XDeleteProperty(m_display, m_drag.target, m_drag.property);
     XFlush(m_display);
     return;
   }
-  auto bytes = read_bytes(m_display, m_drag.target, m_property, AnyPropertyType);
-  XDeleteProperty(m_display, m_drag.target, m_property);
+  auto bytes = read_bytes(m_display, m_drag.target, m_drag.property, AnyPropertyType);
+  XDeleteProperty(m_display, m_drag.target, m_drag.property);
   if (bytes) m_drag.data = std::move(*bytes);
   fetched(bytes.has_value());
 }
 
 void XdndTarget::on_property(const XPropertyEvent& e) {
   if (e.state != PropertyNewValue) return;
-  auto piece = read_bytes(m_display, m_drag.target, m_property, AnyPropertyType);
-  XDeleteProperty(m_display, m_drag.target, m_property);
+  auto piece = read_bytes(m_display, m_drag.target, m_drag.property, AnyPropertyType);
+  XDeleteProperty(m_display, m_drag.target, m_drag.property);
   XFlush(m_display);
   if (!piece) {
     fetched(false);

@@ -11,6 +11,9 @@
 // becomes DragLeft; XdndDrop becomes DragDropped, and the layer's finish()
 // sends XdndFinished, saying whether the drop was taken. A drag whose data
 // holds neither items nor local files is refused here, without the layer.
+// The data of consecutive drags arrives in different properties, and a
+// reply is taken only when it answers this drag's request, so a late
+// answer to an earlier drag is never read as this one's.
 //
 // Its Xlib calls are made on the caller's thread: the backend calls
 // handle(), answer() and finish() with the connection held
@@ -56,6 +59,8 @@ class XdndTarget {
     Window source = None;
     Window target = None;
     Atom wanted = None;  // the type asked for, None when nothing offered is of use
+    Atom property = None;  // where its data arrives on our window
+    Time asked_at = CurrentTime;  // the time of the request for it
     Fetch fetch = Fetch::kNone;
     std::string data;
     std::shared_ptr<const DragContent> content;  // once fetched; null when it held nothing of use
@@ -81,11 +86,15 @@ class XdndTarget {
   // Forgets the drag; the layer hears DragLeft when it knew of it.
   void end_drag();
   bool from_current(const XClientMessageEvent& e) const;
+  bool answers_request(const XSelectionEvent& e) const;
 
   Display* m_display;
   Host m_host;
   XdndAtoms m_atoms;
-  Atom m_property;  // where the data arrives on our window
+  // Where the data arrives on our window, taken in turn by consecutive
+  // drags (a few names, since the server never forgets an atom).
+  static constexpr int kProperties = 4;
+  Atom m_properties[kProperties];
   Drag m_drag;
   uint64_t m_next_id = 1;
 };
