@@ -106,6 +106,9 @@ BENCHMARK(BM_WakeUpsPer200Motions)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 void BM_IdleWakeUps(benchmark::State& state) {
   rested_session();
+  // The move to the resting place is still being taken for a moment after
+  // the server has it; the count starts once the pointer rests.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
   double switches = 0;
   for (auto _ : state) {
     uint64_t before = x11_test::context_switches(getpid(), gettid());
