@@ -7,7 +7,10 @@
 // XdndLeave when the pointer moves on. When the button goes up over a
 // target that accepted, it hears XdndDrop and its XdndFinished ends the
 // drag; otherwise the drag ends at once. The layer hears DragFinished.
-// A target that vanishes mid-drag counts as none.
+// A target that vanishes mid-drag counts as none. A target that never
+// sends XdndFinished is given up after kFinishWait, the drag then not
+// taken. Esc while the button is held cancels the drag: the target hears
+// XdndLeave and the drag is not taken.
 //
 // Our own surfaces are targets like any other: a drag between two of our
 // windows goes through the server too, and the event thread serves both
@@ -19,13 +22,24 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "desktop/desktop.h"
 #include "desktop/x11/xdnd_protocol.h"
 
 namespace os2::desktop::x11 {
+
+// How long a drop waits for the target's XdndFinished. Long enough for a
+// slow target's answer, short enough that a stuck one does not keep the
+// source (and DrgDrag) waiting: XDND sources commonly give up after a few
+// seconds.
+inline constexpr std::chrono::milliseconds kFinishWait{5000};
 
 class XdndSource {
  public:
@@ -39,6 +53,8 @@ class XdndSource {
   // the drag.
   bool handle(const XEvent& event);
   bool dragging() const { return m_drag.id != 0; }
+  // For tests: a shorter wait than kFinishWait.
+  void set_finish_wait(std::chrono::milliseconds wait) { m_finish_wait = wait; }
 
  private:
   struct Drag {
@@ -57,8 +73,13 @@ class XdndSource {
   void send_position();
   void released(Time time);
   void on_status(const XClientMessageEvent& e);
+  void cancel();
   void end(bool taken);
   void send(Atom type, long l1, long l2, long l3, long l4);
+  void arm_timer(uint64_t drag);
+  void disarm_timer();
+  void run_timer();
+  void send_give_up(uint64_t drag);
 
   Display* m_display;
   std::function<void(Event)> m_push;
@@ -68,6 +89,21 @@ class XdndSource {
   std::vector<Atom> m_types;
   Drag m_drag;
   uint64_t m_next_id = 1;
+  bool m_keyboard_grabbed = false;
+
+  // The finish wait runs on a thread of its own: the event thread sleeps
+  // in poll() with no timeout. When the time is up, the thread tells the
+  // event thread with a client message to m_window, sent over a connection
+  // of its own (this one belongs to the event thread).
+  std::string m_display_name;
+  Atom m_give_up;
+  std::chrono::milliseconds m_finish_wait = kFinishWait;
+  std::mutex m_timer_mutex;
+  std::condition_variable m_timer_cv;
+  uint64_t m_timed_drag = 0;  // the drag whose finish is awaited, 0 for none
+  std::chrono::steady_clock::time_point m_deadline;
+  bool m_timer_quit = false;
+  std::thread m_timer;
 };
 
 }  // namespace os2::desktop::x11
