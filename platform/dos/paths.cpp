@@ -124,13 +124,15 @@ DosResult<fs::path> resolve_file_name(std::string_view name) {
   return find_case_insensitive(absolute.lexically_normal());
 }
 
-DosResult<std::string> os2_path_from_host(const fs::path& host) {
+DosResult<std::string> os2_path_from_host(const fs::path& host) { return os2_path_from_host(host, drive_table()); }
+
+DosResult<std::string> os2_path_from_host(const fs::path& host, const std::vector<DriveMapping>& drives) {
   std::error_code error;
   fs::path absolute = fs::absolute(host, error).lexically_normal();
   if (error) return Failure{ERROR_PATH_NOT_FOUND};
   std::optional<DriveMapping> best;
   size_t best_depth = 0;
-  for (const auto& drive : drive_table()) {
+  for (const auto& drive : drives) {
     auto depth = depth_within(drive.host, absolute);
     if (depth && (!best || *depth > best_depth)) best = drive, best_depth = *depth;
   }

@@ -50,6 +50,8 @@ DosResult<std::filesystem::path> resolve_file_name(std::string_view name);
 // A host path to its fully qualified OS/2 name, through the drive whose
 // directory holds it most closely. ERROR_PATH_NOT_FOUND when no drive does.
 DosResult<std::string> os2_path_from_host(const std::filesystem::path& host);
+// The same through a drive table the caller keeps.
+DosResult<std::string> os2_path_from_host(const std::filesystem::path& host, const std::vector<DriveMapping>& drives);
 
 // `path` (absolute) with each existing component replaced by the host
 // entry that matches it without regard to case. Components from the first

@@ -67,6 +67,7 @@ ObjectStore::~ObjectStore() {
 bool ObjectStore::start() {
   std::lock_guard lock(m_mutex);
   m_handles.load();
+  m_drives.watch(system_directory());
   std::error_code error;
   m_desktop_path = (system_directory() / "Desktop").lexically_normal();
   fs::create_directories(m_desktop_path, error);
@@ -100,7 +101,7 @@ ObjectNode* ObjectStore::wake_locked(const fs::path& host_path) {
   auto node = std::make_unique<ObjectNode>();
   node->kind = kind;
   node->host_path = key;
-  node->title = key.has_filename() ? key.filename().string() : os2_name_of(key).value_or(key.string());
+  node->title = key.has_filename() ? key.filename().string() : m_drives.os2_name_of(key).value_or(key.string());
   ObjectNode* raw = node.get();
   m_nodes.emplace(key, std::move(node));
   if (m_faces.make) raw->face = m_faces.make(*raw);
@@ -145,7 +146,7 @@ ObjectNode* ObjectStore::shadowed(ObjectNode& shadow) {
 
 std::optional<std::string> ObjectStore::real_name(const ObjectNode& object, bool qualified) {
   if (!qualified) return object.host_path.filename().string();
-  return os2_name_of(object.host_path);
+  return m_drives.os2_name_of(object.host_path);
 }
 
 bool ObjectStore::populate(ObjectNode& folder, PopulateMode mode) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "wps/drive_watch.h"
 #include "wps/handle_store.h"
 #include "wps/object_node.h"
 #include "wps/record_table.h"
@@ -86,6 +87,7 @@ class ObjectStore {
   FaceMaker m_faces;
   std::recursive_mutex m_mutex;
   HandleStore m_handles;
+  DriveWatch m_drives;  // names objects by the drive table without rereading it each time
   RecordTable m_records;
   std::map<std::filesystem::path, std::unique_ptr<ObjectNode>> m_nodes;  // awake objects by host path
   std::filesystem::path m_desktop_path;

@@ -1,6 +1,8 @@
 // The shell's classes over the object store, called through their method
 // tables as a class library calls them.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -45,6 +47,34 @@ TEST_F(ShellClasses, FolderFillsFromItsDirectory) {
   size = 3;  // too small: refused, never cut short
   EXPECT_FALSE(_wpQueryRealName(file, name, &size, FALSE));
   EXPECT_EQ(size, 6u);
+}
+
+// The store keeps the drive table between requests; a drive another
+// process maps afterwards names the objects from the next request on.
+TEST_F(ShellClasses, RealNamesFollowADriveMappedByAnotherProcess) {
+  fs::path dir = make_dir("mapped");
+  WPObject* file = object_at(make_file("mapped/a.txt"));
+  auto real_name = [&] {
+    char name[260];
+    ULONG size = sizeof name;
+    return _wpQueryRealName(file, name, &size, TRUE) ? std::string(name) : std::string();
+  };
+  std::string before = real_name();
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(real_name(), before);
+
+  pid_t writer = ::fork();
+  if (writer == 0) {
+    std::string host = dir.string();
+    ::_exit(PrfWriteProfileData(HINI_SYSTEMPROFILE, "PM_DriveTable", "Q", host.data(),
+                                static_cast<ULONG>(host.size() + 1))
+                ? 0
+                : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(real_name(), "Q:\\a.txt");
 }
 
 TEST_F(ShellClasses, SearchHandsOutTensThenReportsNoMoreObjects) {

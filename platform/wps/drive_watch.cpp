@@ -1,0 +1,78 @@
+// The drive table kept between requests; see drive_watch.h.
+#include "wps/drive_watch.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "prf/profile_registry.h"
+
+namespace os2::wps {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whatever can make the profile file at its path read differently.
+constexpr uint32_t kProfileEvents = IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | IN_CLOSE_WRITE | IN_MODIFY |
+                                    IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+
+// An event about the profile itself, or one that leaves us blind: the
+// directory moved or went away, or the queue overflowed.
+bool touches_profile(const inotify_event& event) {
+  if (event.mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) return true;
+  return event.len > 0 && std::strcmp(event.name, kSystemProfileName) == 0;
+}
+
+}  // namespace
+
+DriveWatch::~DriveWatch() { close_locked(); }
+
+void DriveWatch::close_locked() {
+  if (m_inotify >= 0) ::close(m_inotify);
+  m_inotify = -1;
+  m_fresh = false;
+}
+
+void DriveWatch::watch(const fs::path& system_dir) {
+  std::lock_guard lock(m_mutex);
+  close_locked();
+  std::error_code error;
+  if (fs::is_symlink(system_dir / kSystemProfileName, error)) return;
+  m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (m_inotify < 0) return;
+  if (::inotify_add_watch(m_inotify, system_dir.c_str(), kProfileEvents | IN_ONLYDIR) < 0) close_locked();
+}
+
+// Drains the queued events; true when one of them concerns the profile,
+// or when the watch cannot tell.
+bool DriveWatch::profile_changed_locked() {
+  if (m_inotify < 0) return true;
+  bool changed = false;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    ssize_t got = ::read(m_inotify, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return changed || errno != EAGAIN;
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      changed = changed || touches_profile(*event);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+std::optional<std::string> DriveWatch::os2_name_of(const fs::path& host_path) {
+  std::lock_guard lock(m_mutex);
+  if (profile_changed_locked() || !m_fresh) {
+    m_drives = drive_table();
+    m_fresh = m_inotify >= 0;
+  }
+  auto name = os2_path_from_host(host_path, m_drives);
+  if (!name) return std::nullopt;
+  return *name;
+}
+
+}  // namespace os2::wps
