@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pm/drag/item_wire.h"
 #include "prf/profile_format.h"
 #include "rc_fuzz_script.h"
 #include "res/image_reader.h"
@@ -195,6 +196,18 @@ void agent_request_seeds() {
   agent_request_seed("dropped", 4, 0, 0, {});
 }
 
+// What a folder view of the shell host sends: an object, and a file that
+// offers both mechanisms.
+void drag_items_seeds() {
+  using os2::pm::drag::WireItem;
+  WireItem object{0x10002, 0, 3, 0, 0, "Plain Text", "<DRM_OBJECT,DRF_OBJECT>", "C:\\", "Notes", "Notes"};
+  WireItem file{0x10003, 0, 3, 0, 0, "UNKNOWN", "<DRM_OBJECT,DRF_OBJECT>,<DRM_OS2FILE,DRF_UNKNOWN>",
+                "C:\\Links\\", "a.txt", "a.txt"};
+  int n = 0;
+  for (const auto& drag : {os2::pm::drag::WireDrag{0, {object}}, os2::pm::drag::WireDrag{16, {object, file}}})
+    if (auto bytes = os2::pm::drag::serialize_drag(drag)) write_seed("drag_items", "drag" + std::to_string(++n), *bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,5 +222,6 @@ int main(int argc, char** argv) {
   text_seeds();
   host_request_seeds();
   agent_request_seeds();
+  drag_items_seeds();
   return 0;
 }
