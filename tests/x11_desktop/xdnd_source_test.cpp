@@ -1,7 +1,8 @@
 // The layer's own drags as an XDND source on Xvfb, toward a target window
 // made here that accepts every position: a target that never finishes the
 // drop is given up after the finish wait, and Esc cancels the drag. Either
-// way the drag ends as not taken and the pointer is free again.
+// way the drag ends as not taken and the pointer and keyboard are free
+// again.
 
 #include <gtest/gtest.h>
 
@@ -104,11 +105,14 @@ class XdndSourceTest : public x11_test::X11Test {
     XTestFakeKeyEvent(display(), code, False, 0);
     XSync(display(), False);
   }
-  // Nobody holds the pointer: another client may grab it.
-  bool pointer_free() {
-    bool free = XGrabPointer(m_tgt, DefaultRootWindow(m_tgt), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
-                             None, None, CurrentTime) == GrabSuccess;
+  // Nobody holds the pointer or the keyboard: another client may grab them.
+  bool grabs_free() {
+    Window root = DefaultRootWindow(m_tgt);
+    bool free = XGrabPointer(m_tgt, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                             CurrentTime) == GrabSuccess &&
+                XGrabKeyboard(m_tgt, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
     XUngrabPointer(m_tgt, CurrentTime);
+    XUngrabKeyboard(m_tgt, CurrentTime);
     XSync(m_tgt, False);
     return free;
   }
@@ -134,7 +138,7 @@ TEST_F(XdndSourceTest, ATargetThatNeverFinishesIsGivenUp) {
   ASSERT_TRUE(pump_until([&] { return !m_finished.empty(); }));
   EXPECT_FALSE(m_finished[0].taken);
   EXPECT_FALSE(m_source->dragging());
-  EXPECT_TRUE(pointer_free());
+  EXPECT_TRUE(grabs_free());
   // The next drag starts.
   ASSERT_TRUE(start_drag());
 }
@@ -156,7 +160,7 @@ TEST_F(XdndSourceTest, EscCancelsTheDrag) {
   pump();
   EXPECT_FALSE(heard(m_atoms->drop));
   EXPECT_EQ(m_finished.size(), 1u);
-  EXPECT_TRUE(pointer_free());
+  EXPECT_TRUE(grabs_free());
 }
 
 }  // namespace
