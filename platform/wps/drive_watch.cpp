@@ -19,10 +19,13 @@ namespace {
 constexpr uint32_t kProfileEvents = IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | IN_CLOSE_WRITE | IN_MODIFY |
                                     IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 
-// An event about the profile itself, or one that leaves us blind: the
-// directory moved or went away, or the queue overflowed.
+// The directory moved or went away: the watch sees the profile no more.
+constexpr uint32_t kWatchLost = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF;
+
+// An event about the profile itself, or one after which we cannot tell:
+// the queue overflowed, or the watch was lost.
 bool touches_profile(const inotify_event& event) {
-  if (event.mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) return true;
+  if (event.mask & (IN_Q_OVERFLOW | kWatchLost)) return true;
   return event.len > 0 && std::strcmp(event.name, kSystemProfileName) == 0;
 }
 
@@ -47,21 +50,29 @@ void DriveWatch::watch(const fs::path& system_dir) {
 }
 
 // Drains the queued events; true when one of them concerns the profile,
-// or when the watch cannot tell.
+// or when the watch cannot tell. A lost watch is dropped, so from then on
+// every lookup reads the table.
 bool DriveWatch::profile_changed_locked() {
   if (m_inotify < 0) return true;
   bool changed = false;
+  bool lost = false;
   alignas(inotify_event) char buffer[4096];
   for (;;) {
     ssize_t got = ::read(m_inotify, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return changed || errno != EAGAIN;
+    if (got < 0) {
+      lost = lost || errno != EAGAIN;
+      break;
+    }
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       changed = changed || touches_profile(*event);
+      lost = lost || (event->mask & kWatchLost) != 0;
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }
+  if (lost) close_locked();
+  return changed || lost;
 }
 
 std::optional<std::string> DriveWatch::os2_name_of(const fs::path& host_path) {
