@@ -40,9 +40,9 @@ fs::path relative_part(std::string_view rest) {
   return out;
 }
 
-std::optional<fs::path> drive_directory(char letter) {
+std::optional<fs::path> drive_directory(char letter, const std::vector<DriveMapping>& drives) {
   letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  for (const auto& drive : drive_table())
+  for (const auto& drive : drives)
     if (drive.letter == letter) return drive.host;
   return std::nullopt;
 }
@@ -108,7 +108,12 @@ fs::path find_case_insensitive(const fs::path& path) {
 
 DosResult<fs::path> host_path_from_os2(std::string_view name) {
   if (!has_drive(name)) return Failure{ERROR_INVALID_NAME};
-  auto root = drive_directory(name[0]);
+  return host_path_from_os2(name, drive_table());
+}
+
+DosResult<fs::path> host_path_from_os2(std::string_view name, const std::vector<DriveMapping>& drives) {
+  if (!has_drive(name)) return Failure{ERROR_INVALID_NAME};
+  auto root = drive_directory(name[0], drives);
   if (!root) return Failure{ERROR_INVALID_DRIVE};
   return find_case_insensitive(*root / relative_part(name.substr(2)));
 }

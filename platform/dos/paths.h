@@ -41,6 +41,8 @@ bool names_equal(std::string_view a, std::string_view b);
 // ERROR_INVALID_NAME for a name without one. A drive-relative name
 // ("C:x.ini") counts from the drive's root.
 DosResult<std::filesystem::path> host_path_from_os2(std::string_view name);
+// The same through a drive table the caller keeps.
+DosResult<std::filesystem::path> host_path_from_os2(std::string_view name, const std::vector<DriveMapping>& drives);
 
 // Any file name the layer accepts: an OS/2 name with a drive letter goes
 // through the drive table; anything else is a host path (with `\` also

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "prf/profile_registry.h"
+#include "wps/path_bridge.h"
 
 namespace os2::wps {
 
@@ -75,15 +76,22 @@ bool DriveWatch::profile_changed_locked() {
   return changed || lost;
 }
 
-std::optional<std::string> DriveWatch::os2_name_of(const fs::path& host_path) {
-  std::lock_guard lock(m_mutex);
+const std::vector<DriveMapping>& DriveWatch::drives_locked() {
   if (profile_changed_locked() || !m_fresh) {
     m_drives = drive_table();
     m_fresh = m_inotify >= 0;
   }
-  auto name = os2_path_from_host(host_path, m_drives);
-  if (!name) return std::nullopt;
-  return *name;
+  return m_drives;
+}
+
+std::optional<std::string> DriveWatch::os2_name_of(const fs::path& host_path) {
+  std::lock_guard lock(m_mutex);
+  return wps::os2_name_of(host_path, drives_locked());
+}
+
+std::optional<fs::path> DriveWatch::host_path_of(std::string_view os2_name) {
+  std::lock_guard lock(m_mutex);
+  return wps::host_path_of(os2_name, drives_locked());
 }
 
 }  // namespace os2::wps

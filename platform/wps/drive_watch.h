@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/paths.h"
@@ -32,8 +33,12 @@ class DriveWatch {
 
   // The fully qualified OS/2 name of a host path; none when no drive maps it.
   std::optional<std::string> os2_name_of(const std::filesystem::path& host_path);
+  // The host path of a fully qualified OS/2 name, as path_bridge.h's
+  // host_path_of finds it.
+  std::optional<std::filesystem::path> host_path_of(std::string_view os2_name);
 
  private:
+  const std::vector<DriveMapping>& drives_locked();
   bool profile_changed_locked();
   void close_locked();
 

@@ -119,7 +119,7 @@ ObjectNode* ObjectStore::from_name(std::string_view name) {
     auto handle = m_handles.object_id(std::string(name));
     return handle ? from_handle(*handle) : nullptr;
   }
-  auto path = host_path_of(name);
+  auto path = m_drives.host_path_of(name);
   return path ? wake(*path) : nullptr;
 }
 

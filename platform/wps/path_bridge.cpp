@@ -2,20 +2,22 @@
 // path_bridge.h.
 #include "wps/path_bridge.h"
 
-#include "dos/paths.h"
-
 namespace os2::wps {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> host_path_of(std::string_view os2_name) {
-  auto host = host_path_from_os2(os2_name);
+std::optional<fs::path> host_path_of(std::string_view os2_name) { return host_path_of(os2_name, drive_table()); }
+
+std::optional<fs::path> host_path_of(std::string_view os2_name, const std::vector<DriveMapping>& drives) {
+  auto host = host_path_from_os2(os2_name, drives);
   if (!host) return std::nullopt;
   return find_case_insensitive(host->lexically_normal());
 }
 
-std::optional<std::string> os2_name_of(const fs::path& host_path) {
-  auto name = os2_path_from_host(host_path);
+std::optional<std::string> os2_name_of(const fs::path& host_path) { return os2_name_of(host_path, drive_table()); }
+
+std::optional<std::string> os2_name_of(const fs::path& host_path, const std::vector<DriveMapping>& drives) {
+  auto name = os2_path_from_host(host_path, drives);
   if (!name) return std::nullopt;
   return *name;
 }

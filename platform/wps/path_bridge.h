@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "dos/paths.h"
 
 namespace os2::wps {
 
@@ -17,5 +20,9 @@ std::optional<std::filesystem::path> host_path_of(std::string_view os2_name);
 
 // The fully qualified OS/2 name of a host path; none when no drive maps it.
 std::optional<std::string> os2_name_of(const std::filesystem::path& host_path);
+
+// Both through a drive table the caller keeps (see drive_watch.h).
+std::optional<std::filesystem::path> host_path_of(std::string_view os2_name, const std::vector<DriveMapping>& drives);
+std::optional<std::string> os2_name_of(const std::filesystem::path& host_path, const std::vector<DriveMapping>& drives);
 
 }  // namespace os2::wps

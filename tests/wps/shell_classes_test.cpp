@@ -50,7 +50,8 @@ TEST_F(ShellClasses, FolderFillsFromItsDirectory) {
 }
 
 // The store keeps the drive table between requests; a drive another
-// process maps afterwards names the objects from the next request on.
+// process maps afterwards names and finds the objects from the next
+// request on.
 TEST_F(ShellClasses, RealNamesFollowADriveMappedByAnotherProcess) {
   fs::path dir = make_dir("mapped");
   WPObject* file = object_at(make_file("mapped/a.txt"));
@@ -62,6 +63,7 @@ TEST_F(ShellClasses, RealNamesFollowADriveMappedByAnotherProcess) {
   std::string before = real_name();
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(real_name(), before);
+  EXPECT_EQ(m_store->from_name("Q:\\a.txt"), nullptr);
 
   pid_t writer = ::fork();
   if (writer == 0) {
@@ -75,6 +77,9 @@ TEST_F(ShellClasses, RealNamesFollowADriveMappedByAnotherProcess) {
   ASSERT_EQ(::waitpid(writer, &status, 0), writer);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(real_name(), "Q:\\a.txt");
+  os2::wps::ObjectNode* found = m_store->from_name("q:\\A.TXT");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(static_cast<void*>(found->face), static_cast<void*>(file));
 }
 
 TEST_F(ShellClasses, SearchHandsOutTensThenReportsNoMoreObjects) {
