@@ -11,7 +11,10 @@ std::optional<fs::path> host_path_of(std::string_view os2_name) { return host_pa
 std::optional<fs::path> host_path_of(std::string_view os2_name, const std::vector<DriveMapping>& drives) {
   auto host = host_path_from_os2(os2_name, drives);
   if (!host) return std::nullopt;
-  return find_case_insensitive(host->lexically_normal());
+  // The layer matched each component's case already; only a name that
+  // normalising changes ("..", ".") needs the walk again.
+  fs::path normal = host->lexically_normal();
+  return normal == *host ? normal : find_case_insensitive(normal);
 }
 
 std::optional<std::string> os2_name_of(const fs::path& host_path) { return os2_name_of(host_path, drive_table()); }

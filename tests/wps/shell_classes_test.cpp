@@ -80,6 +80,7 @@ TEST_F(ShellClasses, RealNamesFollowADriveMappedByAnotherProcess) {
   os2::wps::ObjectNode* found = m_store->from_name("q:\\A.TXT");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(static_cast<void*>(found->face), static_cast<void*>(file));
+  EXPECT_EQ(m_store->from_name("Q:\\Gone\\..\\A.TXT"), found);
 }
 
 TEST_F(ShellClasses, SearchHandsOutTensThenReportsNoMoreObjects) {
