@@ -93,9 +93,16 @@ void BM_HObjectFromID(benchmark::State& state) {
 }
 BENCHMARK(BM_HObjectFromID)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-// 100,000 calls of each in a row; the counters are the growth.
+// 100,000 calls of each in a row; the counters are the growth. The first
+// calls make what every later call reuses (a reply queue is set aside for
+// reuse from its second creation on; the kept connections), so the count
+// starts after them.
 void BM_HundredThousandCallsFootprint(benchmark::State& state) {
   char buffer[QPT_BUFFER_SIZE];
+  for (int i = 0; i < 2; ++i) {
+    QueryPathTitle(g_shell->notes, 0, 0, buffer);
+    HObjectFromID(g_shell->record, 0);
+  }
   for (auto _ : state) {
     Footprint before = footprint();
     for (int i = 0; i < 100000; ++i) {
