@@ -1,7 +1,6 @@
 // Endpoint files and their lock; see endpoint_files.h.
 #include "dos/ipc/endpoint_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,6 +9,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "dos/ipc/runtime_paths.h"
 #include "os2/dos.h"
 
 namespace os2::ipc {
@@ -55,21 +55,11 @@ void remove_endpoint_files(int folder_fd, const std::string& stem) {
 }
 
 void sweep_dead_endpoints(int folder_fd) {
-  int fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* dir = ::fdopendir(fd);
-  if (!dir) {
-    ::close(fd);
-    return;
-  }
   const std::string suffix = endpoint_lock_file("");
   std::vector<std::string> stems;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
+  for (const std::string& name : folder_entries(folder_fd))
     if (name.size() > suffix.size() && name.ends_with(suffix))
       stems.push_back(name.substr(0, name.size() - suffix.size()));
-  }
-  ::closedir(dir);
   // A living creator holds its lock: only the dead ones' files go.
   for (const std::string& stem : stems) reclaim_stale_endpoint(folder_fd, stem);
 }

@@ -1,6 +1,7 @@
 // Opens the private folders below the runtime directory; see runtime_paths.h.
 #include "dos/ipc/runtime_paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +100,20 @@ bool runtime_folder_current(const RuntimeFolder& folder) {
   return folder.fd && ::fstatat(AT_FDCWD, folder.path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
          st.st_dev == folder.device && st.st_ino == folder.inode && st.st_uid == folder.owner && S_ISDIR(st.st_mode) &&
          (st.st_mode & 077) == 0;
+}
+
+std::vector<std::string> folder_entries(int folder_fd) {
+  std::vector<std::string> names;
+  int fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return names;
+  }
+  while (dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  return names;
 }
 
 }  // namespace os2::ipc

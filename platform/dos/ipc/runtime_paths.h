@@ -8,6 +8,8 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "dos/ipc/result.h"
 #include "dos/ipc/unique_fd.h"
@@ -34,5 +36,9 @@ Result<RuntimeFolder> open_runtime_folder(const char* name);
 // Whether the folder's path still names it, unchanged and private: one
 // look at the path, for a folder kept across calls.
 bool runtime_folder_current(const RuntimeFolder& folder);
+
+// The names in a folder opened as `folder_fd` ("." and ".." too); none
+// when it cannot be read.
+std::vector<std::string> folder_entries(int folder_fd);
 
 }  // namespace os2::ipc

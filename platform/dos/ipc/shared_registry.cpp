@@ -1,7 +1,6 @@
 // The shared-memory registry table; see shared_registry.h.
 #include "dos/ipc/shared_registry.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -57,21 +56,11 @@ uint64_t now_ns() {
 // Deletes backing files that no block names: leftovers of a process that
 // died between creating a file and recording it, or while removing one.
 void remove_orphan_files(int folder_fd, const RegistryTable& table) {
-  int fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* dir = ::fdopendir(fd);
-  if (!dir) {
-    ::close(fd);
-    return;
-  }
   std::set<std::string> known;
   for (uint32_t i = 0; i < table.block_count; ++i) known.insert(block_file_name(table.blocks[i].id));
   std::vector<std::string> orphans;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
+  for (const std::string& name : folder_entries(folder_fd))
     if (name.starts_with(kBlockPrefix) && !known.count(name)) orphans.push_back(name);
-  }
-  ::closedir(dir);
   for (const std::string& name : orphans) ::unlinkat(folder_fd, name.c_str(), 0);
 }
 
