@@ -345,9 +345,9 @@ void X11Desktop::surface_painted(WindowId id, const Rect& area) {
   // A thread with a message loop paints a whole window's children one
   // after another: they go out together when its loop is idle. Any other
   // thread has the event thread send them, with whatever else was painted
-  // by the time it runs.
-  bool was_due = m_paint_due.exchange(true);
-  if (!was_due && !t_sends_own_paints) m_x->wake_event_thread();
+  // by the time it runs (also what a loop thread, now busy, left due).
+  m_paint_due = true;
+  if (!t_sends_own_paints) m_x->wake_event_thread();
 }
 
 void X11Desktop::send_painted() {
