@@ -15,7 +15,6 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -45,17 +44,6 @@ bool process_alive(PID pid) {
   if (c == ')' && fscanf(file, " %c", &state) != 1) state = '?';
   fclose(file);
   return state != 'Z' && state != 'X';
-}
-
-// A descriptor that becomes readable when the process ends; -1 where the
-// kernel offers none (the wait then asks after the process itself).
-int process_end_fd(PID pid) {
-#ifdef SYS_pidfd_open
-  return static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
-#else
-  (void)pid;
-  return -1;
-#endif
 }
 
 std::atomic<pid_t> g_process{0};
@@ -124,34 +112,6 @@ int next_look_ms(const AGENTCALL* call, uint64_t limit_ms) {
   return left < kClockLookMs ? static_cast<int>(left) : kClockLookMs;
 }
 
-// The agent's process as a descriptor that becomes readable when it ends,
-// kept by each thread for its next call to the same agent. Plain values, so
-// that a call made while the thread ends (the main thread's exit handlers)
-// still finds them; the closer gives the descriptor back as it ends.
-thread_local int t_agent_end_fd = -1;
-thread_local PID t_agent_end_pid = 0;
-
-void forget_agent_end() {
-  if (t_agent_end_fd >= 0) ::close(t_agent_end_fd);
-  t_agent_end_fd = -1;
-  t_agent_end_pid = 0;
-}
-
-struct AgentEndCloser {
-  ~AgentEndCloser() { forget_agent_end(); }
-};
-thread_local AgentEndCloser t_agent_end_closer;
-
-int agent_end_fd(PID pid) {
-  if (pid != t_agent_end_pid) {
-    forget_agent_end();
-    static_cast<void>(&t_agent_end_closer);  // made, to close it, with the thread's first descriptor
-    t_agent_end_fd = process_end_fd(pid);
-    t_agent_end_pid = pid;
-  }
-  return t_agent_end_fd;
-}
-
 enum class Look { found, empty, failed };
 
 // Reads what waits on the reply queue up to the reply that names `name`;
@@ -211,14 +171,14 @@ BOOL SendAgentRequest(AGENTCALL* call, ULONG ulCode, ULONG ulValue, PVOID pData)
 BOOL AwaitAgentReply(const AGENTCALL* call, PVOID pName, ULONG ulLimitSeconds, AGENTREPLY* reply) {
   int queue_fd = os2_queue_wait_fd(call->hqReply);
   if (queue_fd < 0) return FALSE;
-  int agent_end = agent_end_fd(call->pidAgent);
+  int agent_end = os2_process_end_fd(call->pidAgent);
   uint64_t limit_ms = uint64_t{ulLimitSeconds} * 1000;
   for (;;) {
     pollfd fds[2] = {{queue_fd, POLLIN, 0}, {agent_end, POLLIN, 0}};
     int ready = ::poll(fds, agent_end >= 0 ? 2 : 1, next_look_ms(call, limit_ms));
     if (ready < 0 && errno != EINTR) return FALSE;
     bool ended = agent_end >= 0 ? ready > 0 && fds[1].revents != 0 : !process_alive(call->pidAgent);
-    if (ended) forget_agent_end();
+    if (ended) os2_forget_process_end_fd(call->pidAgent);
     // An agent that ended gets one more look, for a reply it posted on its way out.
     Look look = look_for_reply(call, pName, reply);
     if (look != Look::empty) return look == Look::found ? TRUE : FALSE;

@@ -4,7 +4,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -138,36 +137,6 @@ struct Block {
   }
 };
 
-int process_end_fd(PID pid) { return static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)); }
-
-// The host's process as a descriptor that becomes readable when it ends,
-// kept by each thread for its next call to the same host. Plain values, so
-// that a call made while the thread ends (the main thread's exit handlers)
-// still finds them; the closer gives the descriptor back as it ends.
-thread_local int t_host_end_fd = -1;
-thread_local PID t_host_end_pid = 0;
-
-void forget_host_end() {
-  if (t_host_end_fd >= 0) ::close(t_host_end_fd);
-  t_host_end_fd = -1;
-  t_host_end_pid = 0;
-}
-
-struct HostEndCloser {
-  ~HostEndCloser() { forget_host_end(); }
-};
-thread_local HostEndCloser t_host_end_closer;
-
-int host_end_fd(PID pid) {
-  if (pid != t_host_end_pid) {
-    forget_host_end();
-    static_cast<void>(&t_host_end_closer);  // made, to close it, with the thread's first descriptor
-    t_host_end_fd = process_end_fd(pid);
-    t_host_end_pid = pid;
-  }
-  return t_host_end_fd;
-}
-
 bool process_alive(PID pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 enum class Look { found, empty, failed };
@@ -191,7 +160,7 @@ Look look_for_reply(HQUEUE reply, PID host, ULONG& result) {
 std::optional<ULONG> await_reply(HQUEUE reply, PID host) {
   int queue_fd = os2_queue_wait_fd(reply);
   if (queue_fd < 0) return std::nullopt;
-  int host_end = host_end_fd(host);
+  int host_end = os2_process_end_fd(host);
   auto give_up = Clock::now() + kReplyLimit;
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
@@ -199,7 +168,7 @@ std::optional<ULONG> await_reply(HQUEUE reply, PID host) {
     int ready = ::poll(fds, host_end >= 0 ? 2 : 1, static_cast<int>(std::clamp<long long>(left, 0, 1000)));
     if (ready < 0 && errno != EINTR) return std::nullopt;
     bool ended = host_end >= 0 ? ready > 0 && fds[1].revents != 0 : !process_alive(host);
-    if (ended) forget_host_end();
+    if (ended) os2_forget_process_end_fd(host);
     // A host that ended gets one more look, for a reply it posted on its way out.
     ULONG result = 0;
     Look look = look_for_reply(reply, host, result);

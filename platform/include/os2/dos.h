@@ -118,6 +118,14 @@ APIRET APIENTRY DosCloseQueue(HQUEUE hq);
 // closed; -1 for a handle that is not such a queue.
 int os2_queue_wait_fd(HQUEUE hq);
 
+// The layer's own too: a descriptor that becomes readable when process pid
+// ends, for the same poll(); -1 where the kernel offers none. The calling
+// thread keeps it for its next ask about the same process and owns it no
+// more than a queue's: do not close it. Once the process has ended, forget
+// it, so that a later process with the same id is not taken for ended.
+int os2_process_end_fd(PID pid);
+void os2_forget_process_end_fd(PID pid);
+
 #define ERROR_QUE_DUPLICATE 332
 #define ERROR_QUE_NAME_NOT_EXIST 343
 #define ERROR_QUE_INVALID_HANDLE 337
