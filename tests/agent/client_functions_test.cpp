@@ -12,6 +12,7 @@
 #include "agent_protocol.h"
 #include "client_call.h"
 #include "desktop/memory_desktop.h"
+#include "dos/ipc/kept_queues.h"
 #include "vintrel.h"
 #include "wps/host_client.h"
 
@@ -85,7 +86,9 @@ TEST_F(AgentHostTest, EveryCallFailsAtOnceWithoutAnAgent) {
     EXPECT_EQ(QueryPathTitle(0x30001, 0, 0, buffer.text), 0u);
     EXPECT_TRUE(buffer.untouched());
     EXPECT_EQ(SwitchToObject(0x30001, 0, 5, TRUE), 0u);
-    // Nothing of the calls stays behind (the shell's own queue may).
+    // Nothing of the calls stays behind (the shell's own queue may, and
+    // reply queues closed and kept for the next call, which hold no name).
+    os2::ipc::close_set_aside_queues();
     for (const auto& left : runtime_leftovers()) EXPECT_EQ(left.find("WPSAGENTRYX"), std::string::npos) << left;
     if (round == 0) {
       m_host.emplace();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "dos/ipc/kept_queues.h"
 #include "dos/ipc/shared_memory.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +69,9 @@ void IpcTest::TearDown() {
   int status;
   EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "a child process was left behind";
 
+  // Queues closed and kept for reuse keep their files; they go with the
+  // test's runtime directory.
+  os2::ipc::close_set_aside_queues();
   EXPECT_EQ(files_in(queue_folder()), std::vector<std::string>{}) << "queue endpoints left behind";
   EXPECT_TRUE(os2::ipc::live_shared_blocks().empty()) << "shared blocks left in the registry";
   os2::ipc::drop_block_cache();

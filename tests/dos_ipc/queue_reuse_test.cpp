@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/ipc/kept_queues.h"
 #include "ipc_fixture.h"
 #include "os2.h"
 
@@ -131,6 +132,46 @@ TEST_F(QueueReuseTest, WhatTheOldQueueHeldIsNotInTheNewOne) {
   }
 }
 
+// Queues this process closed and kept, whose names another process has
+// taken since: neither bringing one back (which fails) nor dropping what
+// this process kept (as it does at exit) touches the other's queues.
+TEST_F(QueueReuseTest, AKeptQueueNeverTakesFromTheNamesNewOwner) {
+  const char* names[] = {kReply, "\\QUEUES\\TEST\\REPLY2.QUE"};
+  for (const char* name : names)
+    for (int i = 0; i < 2; ++i) {
+      HQUEUE hq = 0;
+      ASSERT_EQ(DosCreateQueue(&hq, QUE_FIFO, name), NO_ERROR);
+      ASSERT_EQ(DosCloseQueue(hq), NO_ERROR);
+    }
+  Signal created, written;
+  pid_t other = fork_child([&] {
+    HQUEUE own[2] = {};
+    for (int i = 0; i < 2; ++i)
+      if (DosCreateQueue(&own[i], QUE_FIFO, names[i]) != NO_ERROR) return 1;
+    created.post();
+    if (!written.wait()) return 2;
+    for (HQUEUE hq : own) {
+      ULONG request = 0;
+      if (read_one(hq, request) != NO_ERROR || request != 9 || DosCloseQueue(hq) != NO_ERROR) return 3;
+    }
+    return 0;
+  });
+  ASSERT_TRUE(created.wait());
+  HQUEUE hq = 0;
+  EXPECT_EQ(DosCreateQueue(&hq, QUE_FIFO, names[0]), ERROR_QUE_DUPLICATE);
+  os2::ipc::close_set_aside_queues();
+  for (const char* name : names) {
+    HQUEUE out = 0;
+    PID owner = 0;
+    ASSERT_EQ(DosOpenQueue(&owner, &out, name), NO_ERROR) << name;
+    EXPECT_EQ(owner, PID(other));
+    EXPECT_EQ(DosWriteQueue(out, 9, 0, nullptr, 0), NO_ERROR);
+    EXPECT_EQ(DosCloseQueue(out), NO_ERROR);
+  }
+  written.post();
+  EXPECT_EQ(wait_child(other), 0);
+}
+
 // A process killed outright leaves the files of its queues: one of a name
 // of its own that nobody creates again, and one it had closed and kept for
 // its next queue of that name. The next process that creates a queue
@@ -152,9 +193,7 @@ TEST_F(QueueReuseTest, AKilledProcesssQueueFilesAreSweptByTheNextCreator) {
   std::vector<std::string> before = files_in(queue_folder());
   kill_child(killed);
   EXPECT_EQ(files_in(queue_folder()), before);
-  EXPECT_EQ(files_in(queue_folder()).size(), 4u) << "the living queue's and the killed one's";
-  std::filesystem::path aside = queue_folder().parent_path() / "aside";
-  EXPECT_EQ(files_in(aside).size(), 2u) << "the queue the killed process kept";
+  EXPECT_EQ(files_in(queue_folder()).size(), 6u) << "the living queue's and the killed one's two";
 
   pid_t next = fork_child([] {
     HQUEUE hq = 0;
@@ -164,7 +203,6 @@ TEST_F(QueueReuseTest, AKilledProcesssQueueFilesAreSweptByTheNextCreator) {
   });
   EXPECT_EQ(wait_child(next), 0);
   EXPECT_EQ(files_in(queue_folder()).size(), 2u) << "only the living queue's";
-  EXPECT_TRUE(files_in(aside).empty());
   EXPECT_EQ(DosCloseQueue(living), NO_ERROR);
 }
 

@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "dos/ipc/kept_queues.h"
 #include "dos/ipc/shared_memory.h"
 #include "wps/host_client.h"
 
@@ -32,6 +33,7 @@ void WpsEnvironmentTest::SetUp() {
 void WpsEnvironmentTest::TearDown() {
   os2::ipc::drop_block_cache();  // this process's freed blocks kept for reuse
   os2::wps::client_drop_reply_queue();  // and this thread's reply queue
+  os2::ipc::close_set_aside_queues();   // and the queues closed and kept for reuse
   // Inspecting the blocks also sweeps away those of dead holders (a killed host).
   EXPECT_TRUE(os2::ipc::live_shared_blocks().empty());
   EXPECT_EQ(runtime_leftovers(), std::vector<std::string>{});

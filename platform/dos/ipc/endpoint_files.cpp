@@ -2,7 +2,6 @@
 #include "dos/ipc/endpoint_files.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,11 +14,17 @@
 namespace os2::ipc {
 namespace {
 
+// The whole file, as one exclusive lock.
+struct flock whole_file(short type) {
+  struct flock range{};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  return range;
+}
+
 bool same_file(int fd, int folder_fd, const std::string& file) {
-  struct stat held{}, named{};
-  if (::fstat(fd, &held) != 0) return false;
-  if (::fstatat(folder_fd, file.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  FileId held = file_id(fd);
+  return held.inode != 0 && names_file(folder_fd, file, held);
 }
 
 Result<UniqueFd> lock_endpoint(int folder_fd, const std::string& stem) {
@@ -30,8 +35,8 @@ Result<UniqueFd> lock_endpoint(int folder_fd, const std::string& stem) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     UniqueFd fd(::openat(folder_fd, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd) return Failure{errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_QUE_NO_MEMORY};
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK) return Failure{ERROR_QUE_NO_MEMORY};
+    if (!lock_endpoint_file(fd.get())) {
+      if (errno != EAGAIN && errno != EACCES) return Failure{ERROR_QUE_NO_MEMORY};
       // Held by a sweep that is removing it (the creator died): the next
       // file at the name is free. Held by a living creator: the name is taken.
       if (same_file(fd.get(), folder_fd, file)) return Failure{ERROR_QUE_DUPLICATE};
@@ -46,6 +51,37 @@ Result<UniqueFd> lock_endpoint(int folder_fd, const std::string& stem) {
 
 std::string endpoint_socket_file(const std::string& stem) { return stem + ".sock"; }
 std::string endpoint_lock_file(const std::string& stem) { return stem + ".lock"; }
+
+FileId file_id(int fd) {
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return {};
+  return {st.st_dev, st.st_ino};
+}
+
+bool names_file(int folder_fd, const std::string& file, FileId id) {
+  struct stat st{};
+  return ::fstatat(folder_fd, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == id.device &&
+         st.st_ino == id.inode;
+}
+
+bool lock_endpoint_file(int lock_fd) {
+  struct flock range = whole_file(F_WRLCK);
+  int rc;
+  while ((rc = ::fcntl(lock_fd, F_OFD_SETLK, &range)) != 0 && errno == EINTR) {
+  }
+  return rc == 0;
+}
+
+void unlock_endpoint_file(int lock_fd) {
+  struct flock range = whole_file(F_UNLCK);
+  ::fcntl(lock_fd, F_OFD_SETLK, &range);
+}
+
+bool endpoint_claimed(int folder_fd, const std::string& stem) {
+  UniqueFd fd(::openat(folder_fd, endpoint_lock_file(stem).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  struct flock range = whole_file(F_WRLCK);
+  return fd && ::fcntl(fd.get(), F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+}
 
 Result<UniqueFd> claim_endpoint(int folder_fd, const std::string& stem) { return lock_endpoint(folder_fd, stem); }
 

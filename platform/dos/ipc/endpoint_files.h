@@ -1,9 +1,14 @@
 // The files of a queue endpoint in the queues folder: "<stem>.sock", the
-// socket writers connect to, and "<stem>.lock", which the creator holds an
-// exclusive flock on for as long as the queue lives. The kernel drops the
-// lock when the creator dies, so an endpoint whose lock can be taken was
-// left behind and may be reclaimed.
+// socket writers connect to, and "<stem>.lock", on which the creator holds
+// an exclusive open-file-description lock for as long as the queue lives.
+// The kernel drops the lock when the creator dies, so an endpoint whose
+// lock can be taken was left behind (or set aside by its creator, see
+// queue_endpoint.h) and may be reclaimed. The lock is an OFD lock rather
+// than a flock so that a writer can ask whether it is held without taking
+// it (a probe that took it would make its owner's own relock fail).
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -15,10 +20,27 @@ namespace os2::ipc {
 std::string endpoint_socket_file(const std::string& stem);
 std::string endpoint_lock_file(const std::string& stem);
 
+// Which file a name stood for when it was looked at.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+FileId file_id(int fd);
+// Whether `file` in the folder is still that file.
+bool names_file(int folder_fd, const std::string& file, FileId id);
+
+// Takes or gives up the endpoint lock on an open lock file.
+bool lock_endpoint_file(int lock_fd);
+void unlock_endpoint_file(int lock_fd);
+
 // Takes the endpoint's lock; fails with ERROR_QUE_DUPLICATE when a living
 // process holds the name. A socket file still there then belongs to a
-// creator that died without closing: the new creator binds over it.
+// creator that died without closing, or to one that set its queue aside:
+// the new creator binds over it.
 Result<UniqueFd> claim_endpoint(int folder_fd, const std::string& stem);
+
+// Whether a living creator holds the name now, asked without taking its lock.
+bool endpoint_claimed(int folder_fd, const std::string& stem);
 
 // Removes both files; the caller holds the lock.
 void remove_endpoint_files(int folder_fd, const std::string& stem);

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -79,15 +77,6 @@ Kept& kept() {
   return *shared;
 }
 
-std::string aside_stem() {
-  static std::atomic<uint32_t> count{0};
-  char stem[40];
-  // '@' never appears in a queue's own stem.
-  std::snprintf(stem, sizeof stem, "@%u-%u", static_cast<unsigned>(current_process_id()),
-                static_cast<unsigned>(count.fetch_add(1)));
-  return stem;
-}
-
 }  // namespace
 
 std::string kept_key(const std::string& canonical) {
@@ -118,7 +107,7 @@ bool keep_set_aside(const std::string& key, const std::shared_ptr<QueueEndpoint>
     k.forget_if_inherited();
     int* times = k.created.find(key);
     if (!times || *times < 2) return false;  // a name used once is likely never used again
-    if (!endpoint->set_aside(aside_stem())) return false;
+    if (!endpoint->set_aside()) return false;
     if (auto old = k.set_aside.take(key)) evicted = std::move(*old);
     if (auto oldest = k.set_aside.add(key, endpoint, kSetAsideMax)) {
       if (evicted) evicted->close();

@@ -85,8 +85,7 @@ void sweep_now_and_then() {
     swept_runtime = runtime;
     next_sweep = now + kSweepInterval;
   }
-  for (const char* name : {kQueueFolder, kAsideFolder})
-    if (auto folder = open_runtime_folder(name)) sweep_dead_endpoints(folder.value().fd.get());
+  if (auto folder = open_runtime_folder(kQueueFolder)) sweep_dead_endpoints(folder.value().fd.get());
 }
 
 // The queue this process set aside under that name, made a queue again.

@@ -2,7 +2,6 @@
 #include "dos/ipc/queue_endpoint.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -28,6 +27,8 @@ struct QueueEndpoint::Parts {
   RuntimeFolder folder;
   std::string stem;
   UniqueFd lock;
+  FileId lock_id;
+  FileId socket_id;
   UniqueFd listener;
   UniqueFd epoll;
   UniqueFd wake;
@@ -42,7 +43,7 @@ bool watch(int epoll_fd, int fd) {
   return ::epoll_ctl(epoll_fd, EPOLL_CTL_ADD, fd, &event) == 0;
 }
 
-Result<UniqueFd> listen_at(int folder_fd, const std::string& file) {
+Result<UniqueFd> listen_at(int folder_fd, const std::string& file, FileId& bound_file) {
   UniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!fd) return Failure{ERROR_QUE_NO_MEMORY};
   int on = 1;
@@ -56,7 +57,11 @@ Result<UniqueFd> listen_at(int folder_fd, const std::string& file) {
     bound = ::bind(fd.get(), address.value().get(), address.value().length) == 0;
   if (!bound) return Failure{ERROR_QUE_NO_MEMORY};
   // The folder is private already; the file mode says so again.
-  if (::fchmodat(folder_fd, file.c_str(), 0600, 0) != 0) return Failure{ERROR_QUE_NO_MEMORY};
+  struct stat st{};
+  if (::fchmodat(folder_fd, file.c_str(), 0600, 0) != 0 ||
+      ::fstatat(folder_fd, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return Failure{ERROR_QUE_NO_MEMORY};
+  bound_file = {st.st_dev, st.st_ino};
   if (::listen(fd.get(), SOMAXCONN) != 0) return Failure{ERROR_QUE_NO_MEMORY};
   return fd;
 }
@@ -72,7 +77,8 @@ Result<std::shared_ptr<QueueEndpoint>> QueueEndpoint::create(const std::string& 
   auto lock = claim_endpoint(parts.folder.fd.get(), parts.stem);
   if (!lock) return Failure{lock.error()};
   parts.lock = std::move(lock.value());
-  auto listener = listen_at(parts.folder.fd.get(), endpoint_socket_file(parts.stem));
+  parts.lock_id = file_id(parts.lock.get());
+  auto listener = listen_at(parts.folder.fd.get(), endpoint_socket_file(parts.stem), parts.socket_id);
   parts.epoll.reset(::epoll_create1(EPOLL_CLOEXEC));
   parts.wake.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
   if (!listener || !parts.epoll || !parts.wake) {
@@ -94,6 +100,8 @@ QueueEndpoint::QueueEndpoint(Parts parts, QueueOrder order)
       m_folder(std::move(parts.folder)),
       m_stem(std::move(parts.stem)),
       m_lock(std::move(parts.lock)),
+      m_lock_id(parts.lock_id),
+      m_socket_id(parts.socket_id),
       m_listener(std::move(parts.listener)),
       m_epoll(std::move(parts.epoll)),
       m_wake(std::move(parts.wake)) {}
@@ -112,12 +120,20 @@ Result<QueueElement> QueueEndpoint::read(ReadWait wait, uint32_t incarnation) {
       --endpoint.m_readers;
     }
   } reading(*this);
+  // What the last wait returned, handled under the lock: a wait that found
+  // something needs no second look.
+  Activity activity;
   for (;;) {
     int limit_ms;
     {
       std::lock_guard lock(m_mutex);
       if (m_closed || m_aside || m_incarnation != incarnation) return Failure{ERROR_QUE_INVALID_HANDLE};
-      collect_locked();
+      // With nothing collected yet, a reader that may wait goes straight
+      // to the wait, which returns at once when something is ready.
+      if (activity.waited)
+        take_activity_locked(activity);
+      else if (wait == ReadWait::no_wait || !m_elements.empty())
+        collect_locked();
       if (!m_elements.empty()) {
         QueueElement element = m_elements.front();
         m_elements.pop_front();
@@ -127,7 +143,7 @@ Result<QueueElement> QueueEndpoint::read(ReadWait wait, uint32_t incarnation) {
       if (wait == ReadWait::no_wait) return Failure{ERROR_QUE_EMPTY};
       limit_ms = wait_limit_ms_locked();
     }
-    wait_for_activity(limit_ms);
+    wait_for_activity(limit_ms, activity);
   }
 }
 
@@ -147,63 +163,51 @@ void QueueEndpoint::close() {
   m_closed = true;
   m_writers.clear();
   m_listener.reset();
-  // A forked child inherits the endpoint but must not delete its parent's queue.
-  if (static_cast<pid_t>(current_process_id()) == m_creator) {
-    if (m_aside) {
-      if (!m_aside_stem.empty()) remove_endpoint_files(m_aside_folder.fd.get(), m_aside_stem);
-    } else
-      remove_endpoint_files(m_folder.fd.get(), m_stem);
-  }
+  // A forked child inherits the endpoint but must not delete its parent's
+  // queue; a set-aside one's files are ours to remove only while nobody
+  // else took the name.
+  if (static_cast<pid_t>(current_process_id()) == m_creator &&
+      (!m_aside || (lock_endpoint_file(m_lock.get()) && owns_files_locked())))
+    remove_endpoint_files(m_folder.fd.get(), m_stem);
   m_lock.reset();
   m_elements.clear();
   update_wake_locked();
 }
 
-namespace {
-
-// `kept` when its path still names it, else the folder opened afresh.
-bool refresh_folder(RuntimeFolder& kept, const char* name) {
-  if (runtime_folder_current(kept)) return true;
-  auto opened = open_runtime_folder(name);
-  if (!opened) return false;
-  kept = std::move(opened.value());
-  return true;
+bool QueueEndpoint::owns_files_locked() const {
+  int folder = m_folder.fd.get();
+  return names_file(folder, endpoint_lock_file(m_stem), m_lock_id) &&
+         names_file(folder, endpoint_socket_file(m_stem), m_socket_id);
 }
 
-}  // namespace
-
-bool QueueEndpoint::set_aside(const std::string& aside_stem) {
+bool QueueEndpoint::set_aside() {
   std::lock_guard lock(m_mutex);
   if (m_closed || m_aside || m_readers > 0 || m_accept_pause != AcceptPause::none ||
-      static_cast<pid_t>(current_process_id()) != m_creator || !refresh_folder(m_aside_folder, kAsideFolder))
+      static_cast<pid_t>(current_process_id()) != m_creator)
     return false;
-  int from = m_folder.fd.get(), to = m_aside_folder.fd.get();
-  std::string socket = endpoint_socket_file(m_stem), aside_socket = endpoint_socket_file(aside_stem);
-  // The socket first: once it is out of reach no writer comes in after the notices.
-  if (::renameat(from, socket.c_str(), to, aside_socket.c_str()) != 0) return false;
-  if (::renameat(from, endpoint_lock_file(m_stem).c_str(), to, endpoint_lock_file(aside_stem).c_str()) != 0) {
-    if (::renameat(to, aside_socket.c_str(), from, socket.c_str()) != 0) ::unlinkat(to, aside_socket.c_str(), 0);
-    return false;
-  }
   // What writers sent and the owner never read goes when the endpoint
   // comes back (bring_back); what was read already goes now.
   m_elements.clear();
   tell_writers_locked(kNoticeSetAside, writer_fds_locked());
   m_aside = true;
   ++m_incarnation;
-  m_aside_stem = aside_stem;
   update_wake_locked();
+  // Last, so that the queue is over before its name is free.
+  unlock_endpoint_file(m_lock.get());
   return true;
 }
 
 bool QueueEndpoint::bring_back(QueueOrder order) {
   std::lock_guard lock(m_mutex);
-  if (m_closed || !m_aside || !refresh_folder(m_folder, kQueueFolder)) return false;
-  int from = m_aside_folder.fd.get(), to = m_folder.fd.get();
-  std::string lock_file = endpoint_lock_file(m_stem);
-  // The name is ours only while nobody else holds its lock file.
-  if (::renameat2(from, endpoint_lock_file(m_aside_stem).c_str(), to, lock_file.c_str(), RENAME_NOREPLACE) != 0)
+  if (m_closed || !m_aside || !runtime_folder_current(m_folder)) return false;
+  // The name is ours again only if nobody holds it and both files are
+  // still the ones we made: another creator may have bound over the
+  // socket, or a sweep removed the files.
+  if (!lock_endpoint_file(m_lock.get())) return false;
+  if (!owns_files_locked()) {
+    unlock_endpoint_file(m_lock.get());
     return false;
+  }
   // Whoever reached the endpoint before now came to a queue that is over.
   std::vector<int> before = writer_fds_locked();
   discard_pending_locked();
@@ -211,13 +215,6 @@ bool QueueEndpoint::bring_back(QueueOrder order) {
   for (int fd : writer_fds_locked())
     if (std::find(before.begin(), before.end(), fd) == before.end()) late.push_back(fd);
   tell_writers_locked(kNoticeSetAside, late);
-  // Any socket file at the name is a dead creator's: we hold the lock.
-  if (::renameat(from, endpoint_socket_file(m_aside_stem).c_str(), to, endpoint_socket_file(m_stem).c_str()) != 0) {
-    ::unlinkat(to, lock_file.c_str(), 0);
-    ::unlinkat(from, endpoint_socket_file(m_aside_stem).c_str(), 0);
-    m_aside_stem.clear();
-    return false;
-  }
   m_aside = false;
   m_order = order;
   tell_writers_locked(kNoticeBack, writer_fds_locked());
@@ -248,22 +245,26 @@ void QueueEndpoint::tell_writers_locked(char notice, const std::vector<int>& wri
 }
 
 void QueueEndpoint::collect_locked() {
+  Activity activity;
+  activity.count = ::epoll_wait(m_epoll.get(), activity.events, Activity::kMax, 0);
+  take_activity_locked(activity);
+}
+
+void QueueEndpoint::take_activity_locked(const Activity& activity) {
   if (m_accept_pause == AcceptPause::no_descriptors && std::chrono::steady_clock::now() >= m_accept_retry)
     resume_accepting_locked();
   std::vector<QueueElement> batch;
-  epoll_event events[64];
-  int count;
-  do {
-    count = ::epoll_wait(m_epoll.get(), events, 64, 0);
-    for (int i = 0; i < count; ++i) {
-      int fd = events[i].data.fd;
-      if (fd == m_listener.get())
-        accept_writers_locked(batch);
-      else if (fd != m_wake.get())
-        drain_writer_locked(fd, batch);
-    }
-  } while (count == 64);
+  for (int i = 0; i < activity.count; ++i) {
+    int fd = activity.events[i].data.fd;
+    // Events of a wait outside the lock may name a writer another reader
+    // has dropped since: only the descriptors we hold now are looked at.
+    if (fd == m_listener.get())
+      accept_writers_locked(batch);
+    else if (m_writers.count(fd))
+      drain_writer_locked(fd, batch);
+  }
   insert_locked(batch);
+  if (activity.count == Activity::kMax) collect_locked();  // more may be ready
 }
 
 void QueueEndpoint::accept_writers_locked(std::vector<QueueElement>& batch) {
@@ -392,10 +393,12 @@ void QueueEndpoint::update_wake_locked() {
   if (done == static_cast<ssize_t>(sizeof value)) m_wake_set = wanted;
 }
 
-void QueueEndpoint::wait_for_activity(int limit_ms) const {
-  pollfd ready{m_epoll.get(), POLLIN, 0};
-  while (::poll(&ready, 1, limit_ms) < 0 && errno == EINTR) {
+void QueueEndpoint::wait_for_activity(int limit_ms, Activity& activity) const {
+  while ((activity.count = ::epoll_wait(m_epoll.get(), activity.events, Activity::kMax, limit_ms)) < 0 &&
+         errno == EINTR) {
   }
+  activity.count = std::max(activity.count, 0);
+  activity.waited = true;
 }
 
 }  // namespace os2::ipc

@@ -4,13 +4,17 @@
 // credentials, and hands elements out in the queue's order. There is no
 // helper thread: elements wait in the kernel until the owner reads.
 //
-// A queue its creator closes may be set aside instead of deleted: its name
-// and files go out of reach (the name is free for anyone), its elements
-// are dropped and its handles die, but the socket and its connections stay
-// for the creator's next queue of that name, which then costs no new
-// socket, and its writers need not connect again (see queue_writer.h).
+// A queue its creator closes may be set aside instead of deleted: the
+// creator lets go of the name's lock, so the name is free for anyone and a
+// writer that connects finds no queue; its elements are dropped and its
+// handles die, but the files, the socket and its connections stay for the
+// creator's next queue of that name, which then costs no new socket and no
+// file operation, and its writers need not connect again (see
+// queue_writer.h). Another creator takes the name by binding over the
+// socket file; the set-aside endpoint then no longer names the files.
 #pragma once
 
+#include <sys/epoll.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -22,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/ipc/endpoint_files.h"
 #include "dos/ipc/queue_element.h"
 #include "dos/ipc/result.h"
 #include "dos/ipc/runtime_paths.h"
@@ -50,11 +55,10 @@ class QueueEndpoint {
   void close();
   uint32_t incarnation() const { return m_incarnation; }
 
-  // Closes the queue but keeps the endpoint: its files move to
-  // `aside_stem` in the set-aside folder, its elements are dropped and the
-  // writers are told. False (nothing changed) when a thread waits on the
-  // queue or the files cannot move: then close() it.
-  bool set_aside(const std::string& aside_stem);
+  // Closes the queue but keeps the endpoint: the name's lock goes, its
+  // elements are dropped and the writers are told. False (nothing
+  // changed) when a thread waits on the queue: then close() it.
+  bool set_aside();
   // The set-aside endpoint as a new queue of its old name; false when the
   // name has been taken meanwhile: then close() it.
   bool bring_back(QueueOrder order);
@@ -77,7 +81,18 @@ class QueueEndpoint {
   struct Parts;
   explicit QueueEndpoint(Parts parts, QueueOrder order);
 
+  // Whether the files at our name are still the ones this endpoint made.
+  bool owns_files_locked() const;
+  // Descriptors found ready by one look at the wait set.
+  struct Activity {
+    static constexpr int kMax = 64;
+    epoll_event events[kMax];
+    int count = 0;
+    bool waited = false;  // by a wait that may have blocked
+  };
+  // Takes what writers sent and who came, without waiting.
   void collect_locked();
+  void take_activity_locked(const Activity& activity);
   // Drops what writers sent so far; writers taken now that came to an
   // incarnation that is over are told so.
   void discard_pending_locked();
@@ -92,7 +107,7 @@ class QueueEndpoint {
   void update_wake_locked();
   // -1 (no limit) or how long a wait may last before accepting is retried.
   int wait_limit_ms_locked() const;
-  void wait_for_activity(int limit_ms) const;
+  void wait_for_activity(int limit_ms, Activity& activity) const;
 
   std::mutex m_mutex;
   QueueOrder m_order;
@@ -100,7 +115,9 @@ class QueueEndpoint {
   uid_t m_owner_uid;                     // the user whose writers are taken
   RuntimeFolder m_folder;                // the queues folder
   std::string m_stem;                    // endpoint file names without suffix
-  UniqueFd m_lock;                       // flock held for the queue's life
+  UniqueFd m_lock;                       // lock file, locked while the queue lives
+  FileId m_lock_id;                      // the files this endpoint made
+  FileId m_socket_id;
   UniqueFd m_listener;                   // the bound, listening socket
   UniqueFd m_epoll;                      // listener, writers and m_wake: readable means "look again"
   UniqueFd m_wake;                       // eventfd, readable while elements wait here or after close
@@ -111,10 +128,8 @@ class QueueEndpoint {
   std::chrono::steady_clock::time_point m_accept_retry;  // when no_descriptors ends
   bool m_closed = false;
   uint32_t m_incarnation = 0;            // set-asides so far
-  bool m_aside = false;                  // set aside: its files are in m_aside_folder
+  bool m_aside = false;                  // set aside: the lock is let go
   int m_readers = 0;                     // threads inside read()
-  RuntimeFolder m_aside_folder;          // the set-aside folder, once used
-  std::string m_aside_stem;
 };
 
 }  // namespace os2::ipc

@@ -58,6 +58,9 @@ Result<std::shared_ptr<QueueWriter>> QueueWriter::open(const std::string& canoni
   if (::getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return Failure{ERROR_QUE_NAME_NOT_EXIST};
   // Only an endpoint of our own user is a queue of ours.
   if (peer.uid != ::geteuid()) return Failure{ERROR_ACCESS_DENIED};
+  // A creator that set its queue aside still listens, but has let go of
+  // the name: there is no queue.
+  if (!endpoint_claimed(folder_fd, stem)) return Failure{ERROR_QUE_NAME_NOT_EXIST};
   return std::shared_ptr<QueueWriter>(new QueueWriter(std::move(fd), static_cast<PID>(peer.pid)));
 }
 

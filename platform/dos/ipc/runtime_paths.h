@@ -26,9 +26,6 @@ struct RuntimeFolder {
 
 inline constexpr const char* kQueueFolder = "queues";
 inline constexpr const char* kSharedMemoryFolder = "shm";
-// Endpoints of queues their creators closed and kept for the next queue of
-// the same name (kept_queues.h).
-inline constexpr const char* kAsideFolder = "aside";
 
 // Opens (creating on demand) one folder below the runtime directory.
 Result<RuntimeFolder> open_runtime_folder(const char* name);
