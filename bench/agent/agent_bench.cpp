@@ -93,6 +93,16 @@ void BM_HObjectFromID(benchmark::State& state) {
 }
 BENCHMARK(BM_HObjectFromID)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+// The two calls in turn, as the footprint run below makes them.
+void BM_QueryPathTitleThenHObjectFromID(benchmark::State& state) {
+  char buffer[QPT_BUFFER_SIZE];
+  for (auto _ : state) {
+    QueryPathTitle(g_shell->notes, 0, 0, buffer);
+    HObjectFromID(g_shell->record, 0);
+  }
+}
+BENCHMARK(BM_QueryPathTitleThenHObjectFromID)->Unit(benchmark::kMicrosecond);
+
 // 100,000 calls of each in a row; the counters are the growth. The first
 // calls make what every later call reuses (a reply queue is set aside for
 // reuse from its second creation on; the kept connections), so the count
