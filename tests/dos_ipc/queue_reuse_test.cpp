@@ -5,6 +5,7 @@
 // in the runtime directory is swept by the next process that creates a
 // queue.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -175,10 +176,22 @@ TEST_F(QueueReuseTest, AKeptQueueNeverTakesFromTheNamesNewOwner) {
 // A process killed outright leaves the files of its queues: one of a name
 // of its own that nobody creates again, and one it had closed and kept for
 // its next queue of that name. The next process that creates a queue
-// removes them; those of living processes stay.
+// removes them; those of living processes stay, the queue one keeps
+// closed for its next queue of the name too.
 TEST_F(QueueReuseTest, AKilledProcesssQueueFilesAreSweptByTheNextCreator) {
-  HQUEUE living = 0;
+  HQUEUE living = 0, kept = 0;
   ASSERT_EQ(DosCreateQueue(&living, QUE_FIFO, "\\QUEUES\\TEST\\LIVING.QUE"), NO_ERROR);
+  constexpr const char* kKept = "\\QUEUES\\TEST\\KEPT.QUE";
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(DosCreateQueue(&kept, QUE_FIFO, kKept), NO_ERROR);
+    ASSERT_EQ(DosCloseQueue(kept), NO_ERROR);
+  }
+  auto kept_socket = [&] {
+    struct stat st{};
+    return ::stat((queue_folder() / "TEST+KEPT.QUE.sock").c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const ino_t kept_before = kept_socket();
+  ASSERT_NE(kept_before, 0u);
   Signal ready;
   pid_t killed = fork_child([&] {
     HQUEUE hq = 0;
@@ -193,7 +206,7 @@ TEST_F(QueueReuseTest, AKilledProcesssQueueFilesAreSweptByTheNextCreator) {
   std::vector<std::string> before = files_in(queue_folder());
   kill_child(killed);
   EXPECT_EQ(files_in(queue_folder()), before);
-  EXPECT_EQ(files_in(queue_folder()).size(), 6u) << "the living queue's and the killed one's two";
+  EXPECT_EQ(files_in(queue_folder()).size(), 8u) << "the living queue's, the kept one's and the killed one's two";
 
   pid_t next = fork_child([] {
     HQUEUE hq = 0;
@@ -202,7 +215,10 @@ TEST_F(QueueReuseTest, AKilledProcesssQueueFilesAreSweptByTheNextCreator) {
                : 1;
   });
   EXPECT_EQ(wait_child(next), 0);
-  EXPECT_EQ(files_in(queue_folder()).size(), 2u) << "only the living queue's";
+  EXPECT_EQ(files_in(queue_folder()).size(), 4u) << "only the living queue's and the kept one's";
+  ASSERT_EQ(DosCreateQueue(&kept, QUE_FIFO, kKept), NO_ERROR);
+  EXPECT_EQ(kept_socket(), kept_before) << "the kept queue came back";
+  EXPECT_EQ(DosCloseQueue(kept), NO_ERROR);
   EXPECT_EQ(DosCloseQueue(living), NO_ERROR);
 }
 

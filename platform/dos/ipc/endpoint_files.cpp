@@ -14,12 +14,27 @@
 namespace os2::ipc {
 namespace {
 
-// The whole file, as one exclusive lock.
-struct flock whole_file(short type) {
+// Byte 0 of the lock file stands for the name: the creator holds it
+// while the queue exists. Byte 1 stands for the endpoint: its creator holds
+// it, shared, for the endpoint's whole life, set aside or not, so that a
+// sweep (which must take the whole file) never takes a living endpoint.
+constexpr off_t kNameByte = 0;
+constexpr off_t kEndpointByte = 1;
+
+struct flock byte_range(short type, off_t start, off_t length) {
   struct flock range{};
   range.l_type = type;
   range.l_whence = SEEK_SET;
+  range.l_start = start;
+  range.l_len = length;  // 0: to the end of the file
   return range;
+}
+
+bool set_lock(int fd, struct flock range) {
+  int rc;
+  while ((rc = ::fcntl(fd, F_OFD_SETLK, &range)) != 0 && errno == EINTR) {
+  }
+  return rc == 0;
 }
 
 bool same_file(int fd, int folder_fd, const std::string& file) {
@@ -27,7 +42,10 @@ bool same_file(int fd, int folder_fd, const std::string& file) {
   return held.inode != 0 && names_file(folder_fd, file, held);
 }
 
-Result<UniqueFd> lock_endpoint(int folder_fd, const std::string& stem) {
+// The name's lock, or the whole file's (`whole`: nobody holds the name
+// and no endpoint lives).
+Result<UniqueFd> lock_endpoint(int folder_fd, const std::string& stem, bool whole) {
+  struct flock range = whole ? byte_range(F_WRLCK, 0, 0) : byte_range(F_WRLCK, kNameByte, 1);
   std::string file = endpoint_lock_file(stem);
   // A closing creator unlinks the lock file while holding the lock, so the
   // file we locked may already be gone from the folder: then try again on
@@ -35,7 +53,7 @@ Result<UniqueFd> lock_endpoint(int folder_fd, const std::string& stem) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     UniqueFd fd(::openat(folder_fd, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd) return Failure{errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_QUE_NO_MEMORY};
-    if (!lock_endpoint_file(fd.get())) {
+    if (!set_lock(fd.get(), range)) {
       if (errno != EAGAIN && errno != EACCES) return Failure{ERROR_QUE_NO_MEMORY};
       // Held by a sweep that is removing it (the creator died): the next
       // file at the name is free. Held by a living creator: the name is taken.
@@ -64,26 +82,21 @@ bool names_file(int folder_fd, const std::string& file, FileId id) {
          st.st_ino == id.inode;
 }
 
-bool lock_endpoint_file(int lock_fd) {
-  struct flock range = whole_file(F_WRLCK);
-  int rc;
-  while ((rc = ::fcntl(lock_fd, F_OFD_SETLK, &range)) != 0 && errno == EINTR) {
-  }
-  return rc == 0;
-}
+bool lock_endpoint_file(int lock_fd) { return set_lock(lock_fd, byte_range(F_WRLCK, kNameByte, 1)); }
 
-void unlock_endpoint_file(int lock_fd) {
-  struct flock range = whole_file(F_UNLCK);
-  ::fcntl(lock_fd, F_OFD_SETLK, &range);
-}
+void unlock_endpoint_file(int lock_fd) { set_lock(lock_fd, byte_range(F_UNLCK, kNameByte, 1)); }
 
 bool endpoint_claimed(int folder_fd, const std::string& stem) {
   UniqueFd fd(::openat(folder_fd, endpoint_lock_file(stem).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  struct flock range = whole_file(F_WRLCK);
+  struct flock range = byte_range(F_WRLCK, kNameByte, 1);
   return fd && ::fcntl(fd.get(), F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
-Result<UniqueFd> claim_endpoint(int folder_fd, const std::string& stem) { return lock_endpoint(folder_fd, stem); }
+Result<UniqueFd> claim_endpoint(int folder_fd, const std::string& stem) {
+  auto lock = lock_endpoint(folder_fd, stem, false);
+  if (lock && !set_lock(lock.value().get(), byte_range(F_RDLCK, kEndpointByte, 1))) return Failure{ERROR_QUE_NO_MEMORY};
+  return lock;
+}
 
 void remove_endpoint_files(int folder_fd, const std::string& stem) {
   ::unlinkat(folder_fd, endpoint_socket_file(stem).c_str(), 0);
@@ -103,7 +116,7 @@ void sweep_dead_endpoints(int folder_fd) {
 void reclaim_stale_endpoint(int folder_fd, const std::string& stem) {
   struct stat st{};
   if (::fstatat(folder_fd, endpoint_lock_file(stem).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-  auto lock = lock_endpoint(folder_fd, stem);
+  auto lock = lock_endpoint(folder_fd, stem, true);
   if (lock) remove_endpoint_files(folder_fd, stem);
 }
 
