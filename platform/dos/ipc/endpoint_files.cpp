@@ -30,6 +30,8 @@ struct flock byte_range(short type, off_t start, off_t length) {
   return range;
 }
 
+struct flock name_range(short type) { return byte_range(type, kNameByte, 1); }
+
 bool set_lock(int fd, struct flock range) {
   int rc;
   while ((rc = ::fcntl(fd, F_OFD_SETLK, &range)) != 0 && errno == EINTR) {
@@ -45,7 +47,7 @@ bool same_file(int fd, int folder_fd, const std::string& file) {
 // The name's lock, or the whole file's (`whole`: nobody holds the name
 // and no endpoint lives).
 Result<UniqueFd> lock_endpoint(int folder_fd, const std::string& stem, bool whole) {
-  struct flock range = whole ? byte_range(F_WRLCK, 0, 0) : byte_range(F_WRLCK, kNameByte, 1);
+  struct flock range = whole ? byte_range(F_WRLCK, 0, 0) : name_range(F_WRLCK);
   std::string file = endpoint_lock_file(stem);
   // A closing creator unlinks the lock file while holding the lock, so the
   // file we locked may already be gone from the folder: then try again on
@@ -82,19 +84,20 @@ bool names_file(int folder_fd, const std::string& file, FileId id) {
          st.st_ino == id.inode;
 }
 
-bool lock_endpoint_file(int lock_fd) { return set_lock(lock_fd, byte_range(F_WRLCK, kNameByte, 1)); }
+bool lock_endpoint_file(int lock_fd) { return set_lock(lock_fd, name_range(F_WRLCK)); }
 
-void unlock_endpoint_file(int lock_fd) { set_lock(lock_fd, byte_range(F_UNLCK, kNameByte, 1)); }
+void unlock_endpoint_file(int lock_fd) { set_lock(lock_fd, name_range(F_UNLCK)); }
 
 bool endpoint_claimed(int folder_fd, const std::string& stem) {
   UniqueFd fd(::openat(folder_fd, endpoint_lock_file(stem).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  struct flock range = byte_range(F_WRLCK, kNameByte, 1);
+  struct flock range = name_range(F_WRLCK);
   return fd && ::fcntl(fd.get(), F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
 Result<UniqueFd> claim_endpoint(int folder_fd, const std::string& stem) {
   auto lock = lock_endpoint(folder_fd, stem, false);
-  if (lock && !set_lock(lock.value().get(), byte_range(F_RDLCK, kEndpointByte, 1))) return Failure{ERROR_QUE_NO_MEMORY};
+  if (lock && !set_lock(lock.value().get(), byte_range(F_RDLCK, kEndpointByte, 1)))
+    return Failure{ERROR_QUE_NO_MEMORY};
   return lock;
 }
 

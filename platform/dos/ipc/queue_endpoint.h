@@ -5,8 +5,9 @@
 // helper thread: elements wait in the kernel until the owner reads.
 //
 // A queue its creator closes may be set aside instead of deleted: the
-// creator lets go of the name's lock, so the name is free for anyone and a
-// writer that connects finds no queue; its elements are dropped and its
+// creator lets go of the name's lock (not of the endpoint's, see
+// endpoint_files.h), so the name is free for anyone and a writer that
+// connects finds no queue; its elements are dropped and its
 // handles die, but the files, the socket and its connections stay for the
 // creator's next queue of that name, which then costs no new socket and no
 // file operation, and its writers need not connect again (see
