@@ -1,8 +1,6 @@
 // Set-aside endpoints and idle connections; see kept_queues.h.
 #include "dos/ipc/kept_queues.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -77,6 +75,17 @@ Kept& kept() {
   return *shared;
 }
 
+// The process's keeping, locked, with what a forked child inherited gone.
+class LockedKept {
+ public:
+  LockedKept() : m_kept(kept()), m_lock(m_kept.mutex) { m_kept.forget_if_inherited(); }
+  Kept* operator->() { return &m_kept; }
+
+ private:
+  Kept& m_kept;
+  std::lock_guard<std::mutex> m_lock;
+};
+
 }  // namespace
 
 std::string kept_key(const std::string& canonical) {
@@ -85,31 +94,25 @@ std::string kept_key(const std::string& canonical) {
 }
 
 std::shared_ptr<QueueEndpoint> take_set_aside(const std::string& key) {
-  Kept& k = kept();
-  std::lock_guard lock(k.mutex);
-  k.forget_if_inherited();
-  return k.set_aside.take(key).value_or(nullptr);
+  LockedKept k;
+  return k->set_aside.take(key).value_or(nullptr);
 }
 
 void note_created(const std::string& key) {
-  Kept& k = kept();
-  std::lock_guard lock(k.mutex);
-  k.forget_if_inherited();
-  int times = k.created.take(key).value_or(0);
-  k.created.add(key, times + 1, kNamesRemembered);
+  LockedKept k;
+  int times = k->created.take(key).value_or(0);
+  k->created.add(key, times + 1, kNamesRemembered);
 }
 
 bool keep_set_aside(const std::string& key, const std::shared_ptr<QueueEndpoint>& endpoint) {
   std::shared_ptr<QueueEndpoint> evicted;
   {
-    Kept& k = kept();
-    std::lock_guard lock(k.mutex);
-    k.forget_if_inherited();
-    int* times = k.created.find(key);
+    LockedKept k;
+    int* times = k->created.find(key);
     if (!times || *times < 2) return false;  // a name used once is likely never used again
     if (!endpoint->set_aside()) return false;
-    if (auto old = k.set_aside.take(key)) evicted = std::move(*old);
-    if (auto oldest = k.set_aside.add(key, endpoint, kSetAsideMax)) {
+    if (auto old = k->set_aside.take(key)) evicted = std::move(*old);
+    if (auto oldest = k->set_aside.add(key, endpoint, kSetAsideMax)) {
       if (evicted) evicted->close();
       evicted = std::move(*oldest);
     }
@@ -119,37 +122,29 @@ bool keep_set_aside(const std::string& key, const std::shared_ptr<QueueEndpoint>
 }
 
 std::shared_ptr<QueueWriter> take_idle_writer(const std::string& key) {
-  Kept& k = kept();
-  std::lock_guard lock(k.mutex);
-  k.forget_if_inherited();
-  return k.idle.take(key).value_or(nullptr);
+  LockedKept k;
+  return k->idle.take(key).value_or(nullptr);
 }
 
 void note_writer_opened(const std::string& key) {
-  Kept& k = kept();
-  std::lock_guard lock(k.mutex);
-  k.forget_if_inherited();
-  ++k.writer_handles[key];
+  LockedKept k;
+  ++k->writer_handles[key];
 }
 
 void release_writer(const std::string& key, const std::shared_ptr<QueueWriter>& writer) {
-  Kept& k = kept();
-  std::lock_guard lock(k.mutex);
-  k.forget_if_inherited();
-  auto it = k.writer_handles.find(key);
-  if (it != k.writer_handles.end() && --it->second > 0) return;  // still in use here: one connection per handle
-  if (it != k.writer_handles.end()) k.writer_handles.erase(it);
+  LockedKept k;
+  auto it = k->writer_handles.find(key);
+  if (it != k->writer_handles.end() && --it->second > 0) return;  // still in use here: one connection per handle
+  if (it != k->writer_handles.end()) k->writer_handles.erase(it);
   // Only the process that made the connection keeps it. Whether its queue
   // still exists is asked when it is taken again.
-  if (writer->made_here() && !k.idle.find(key)) k.idle.add(key, writer, kIdleWritersMax);
+  if (writer->made_here() && !k->idle.find(key)) k->idle.add(key, writer, kIdleWritersMax);
 }
 
 void close_set_aside_queues() {
-  Kept& k = kept();
-  std::lock_guard lock(k.mutex);
-  k.forget_if_inherited();
-  for (auto& [key, endpoint] : k.set_aside.entries) endpoint->close();
-  k.set_aside.entries.clear();
+  LockedKept k;
+  for (auto& [key, endpoint] : k->set_aside.entries) endpoint->close();
+  k->set_aside.entries.clear();
 }
 
 }  // namespace os2::ipc
