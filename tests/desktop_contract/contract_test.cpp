@@ -1,5 +1,6 @@
-// One table of Desktop behaviours, run against the memory backend and the
-// X11 backend (on a private Xvfb with openbox): surfaces are created,
+// One table of Desktop behaviours, run against the memory backend, the
+// X11 backend (on a private Xvfb with openbox) and the Wayland backend (on
+// a private headless sway): surfaces are created,
 // shown, moved, retitled, given an icon, minimized and restored, restacked
 // and activated; pointer and key input reach the layer in PM's coordinates; a
 // close from the user arrives as CloseRequested; a drag the layer begins
@@ -20,21 +21,34 @@
 #include <mutex>
 #include <thread>
 
+#include <linux/input-event-codes.h>
+#include <unistd.h>
+
 #include "desktop/memory_desktop.h"
+#include "desktop/wayland/wayland_desktop.h"
 #include "desktop/x11/x11_desktop.h"
 #include "gpi/argb_image.h"
 #include "os2/win.h"
+#include "sway_server.h"
+#include "sway_tree.h"
+#include "virtual_input.h"
 
 namespace {
 
 using namespace os2::desktop;
 using namespace std::chrono_literals;
 
+// What a backend's display server may not offer; the cases that need it
+// are skipped there, saying why.
+enum class Feature { kIcons, kMinimize, kOwnDrags };
+
 // Plays the user on one backend and reads back what it shows.
 class Driver {
  public:
   virtual ~Driver() = default;
   virtual Desktop& desktop() = 0;
+  // Empty when the backend has the feature, else why not.
+  virtual std::string lacks(Feature) const { return ""; }
   // What the screen shows of a surface, once it shows `expected` or the
   // wait ends (the X server answers asynchronously).
   virtual Rect shown_frame(WindowId id, const Rect& expected) = 0;
@@ -277,6 +291,123 @@ class X11Driver : public Driver {
   std::unique_ptr<x11::X11Desktop> m_desk;
 };
 
+// sway shows our toplevels where it likes: the driver reads their places
+// from its tree, to put the pointer on a point PM names and to see sizes
+// and titles.
+class WaylandDriver : public Driver {
+ public:
+  WaylandDriver(std::unique_ptr<wayland_test::SwayServer> sway, std::unique_ptr<wayland_test::VirtualInput> input,
+                std::unique_ptr<wayland::WaylandDesktop> desk)
+      : m_sway(std::move(sway)), m_input(std::move(input)), m_desk(std::move(desk)) {
+    listen();
+  }
+  ~WaylandDriver() override {
+    m_desk.reset();
+    m_input.reset();
+  }
+  Desktop& desktop() override { return *m_desk; }
+  std::string lacks(Feature f) const override {
+    switch (f) {
+      case Feature::kIcons: return "xdg-shell before xdg-toplevel-icon has no window icons";
+      case Feature::kMinimize: return "sway ignores set_minimized";
+      case Feature::kOwnDrags: return "drags on Wayland come with the data device, not yet built";
+    }
+    return "";
+  }
+
+  // Wayland gives no place: PM's own, with the size sway shows.
+  Rect shown_frame(WindowId id, const Rect& expected) override {
+    Rect shown;
+    until([&] {
+      auto v = view(id);
+      auto info = m_desk->surface_info(id);
+      if (!v || !info || !v->visible) return false;
+      shown = {info->frame.x, info->frame.y, v->width, v->height};
+      return shown == expected;
+    });
+    return shown;
+  }
+  std::string shown_title(WindowId id, const std::string& expected) override {
+    std::string shown;
+    until([&] {
+      auto v = view(id);
+      shown = v ? v->title : "";
+      return shown == expected;
+    });
+    return shown;
+  }
+  bool shown_minimized(WindowId, bool) override { return false; }
+  os2::gpi::ArgbImage shown_icon(WindowId, const std::function<bool(const os2::gpi::ArgbImage&)>&) override {
+    return {};
+  }
+  void click(int32_t x, int32_t y, Button button) override {
+    press(x, y, button);
+    release(button);
+  }
+  // sway may still be drawing a window it has just shown: the pointer
+  // reaches it (and a press follows) once it has entered there.
+  void press(int32_t x, int32_t y, Button button) override {
+    move(x, y);
+    until([&] { return m_desk->pointer().x == x && m_desk->pointer().y == y; });
+    m_input->button(evdev(button), true);
+  }
+  void move(int32_t x, int32_t y) override {
+    auto [gx, gy] = on_screen(x, y);
+    m_input->move_to(gx, gy, kScreen.cx, kScreen.cy);
+  }
+  void release(Button button) override { m_input->button(evdev(button), false); }
+  void key(KeySym sym, uint32_t, uint32_t, uint32_t modifiers) override {
+    m_input->key(static_cast<uint32_t>(sym), modifiers);
+  }
+  // The compositor's close (sway's kill asks the window to close).
+  void user_close(WindowId id) override {
+    if (auto v = view(id)) m_sway->message("'[con_id=" + std::to_string(v->con_id) + "] kill'");
+  }
+  bool focus(WindowId id) override {
+    auto v = view(id);
+    if (!v) return false;
+    m_sway->message("'[con_id=" + std::to_string(v->con_id) + "] focus'");
+    return until([&] { return m_desk->active_window() == id; });
+  }
+  std::vector<WindowId> stack_when(const std::function<bool(const std::vector<WindowId>&)>&) override {
+    return m_desk->stacking();
+  }
+
+ private:
+  static constexpr Size kScreen{1280, 800};
+  static uint32_t evdev(Button b) { return b == kButton1 ? BTN_LEFT : b == kButton2 ? BTN_RIGHT : BTN_MIDDLE; }
+
+  static bool until(const std::function<bool()>& done) {
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(20ms))
+      if (done()) return true;
+    return done();
+  }
+  std::optional<wayland_test::SwayView> view(WindowId id) {
+    auto info = m_desk->surface_info(id);
+    auto views = wayland_test::sway_views(*m_sway);
+    if (!info || !views) return std::nullopt;
+    for (const auto& v : *views)
+      if (v.pid == getpid() && v.title == info->title) return v;
+    return std::nullopt;
+  }
+  // The screen point of a desktop point on our topmost surface there.
+  std::pair<int32_t, int32_t> on_screen(int32_t x, int32_t y) {
+    auto stack = m_desk->stacking();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+      auto info = m_desk->surface_info(*it);
+      auto v = view(*it);
+      if (info && v && info->frame.contains(x, y))
+        return {v->x + x - info->frame.x, v->y + info->frame.y + info->frame.cy - 1 - y};
+    }
+    return {x, kScreen.cy - 1 - y};
+  }
+
+  std::unique_ptr<wayland_test::SwayServer> m_sway;
+  std::unique_ptr<wayland_test::VirtualInput> m_input;
+  std::unique_ptr<wayland::WaylandDesktop> m_desk;
+};
+
 // ---- The table --------------------------------------------------------------
 
 class DesktopContract : public x11_test::X11Test, public ::testing::WithParamInterface<const char*> {
@@ -284,6 +415,10 @@ class DesktopContract : public x11_test::X11Test, public ::testing::WithParamInt
   void SetUp() override {
     if (std::string(GetParam()) == "memory") {
       m_driver = std::make_unique<MemoryDriver>();
+      return;
+    }
+    if (std::string(GetParam()) == "wayland") {
+      start_wayland();
       return;
     }
     X11Test::SetUp();
@@ -294,6 +429,18 @@ class DesktopContract : public x11_test::X11Test, public ::testing::WithParamInt
     m_driver = std::make_unique<X11Driver>(display(), std::move(desk));
   }
   void TearDown() override { m_driver.reset(); }
+
+  void start_wayland() {
+    if (auto missing = wayland_test::missing_program()) GTEST_SKIP() << *missing << " is not installed";
+    auto sway = std::make_unique<wayland_test::SwayServer>();
+    std::string error;
+    ASSERT_TRUE(sway->start(&error)) << error;
+    auto input = wayland_test::VirtualInput::open(sway->wayland_display(), &error);
+    ASSERT_TRUE(input) << error;
+    auto desk = wayland::WaylandDesktop::open(sway->wayland_display().c_str(), &error);
+    ASSERT_TRUE(desk) << error;
+    m_driver = std::make_unique<WaylandDriver>(std::move(sway), std::move(input), std::move(desk));
+  }
 
   Desktop& desk() { return m_driver->desktop(); }
   Driver& user() { return *m_driver; }
@@ -346,6 +493,7 @@ TEST_P(DesktopContract, MovedAndRetitledSurfaceShowsSo) {
 }
 
 TEST_P(DesktopContract, MinimizedSurfaceIsIconicAndRestoresToItsFrame) {
+  if (std::string why = user().lacks(Feature::kMinimize); !why.empty()) GTEST_SKIP() << why;
   WindowId id = shown_surface(kFrame);
   SurfaceInfo info{"Contract", kFrame, true, WindowState::kMinimized};
   desk().update_surface(id, info);
@@ -357,6 +505,7 @@ TEST_P(DesktopContract, MinimizedSurfaceIsIconicAndRestoresToItsFrame) {
 }
 
 TEST_P(DesktopContract, SurfaceIconShowsItsSizeAndPixelsAndCanBeTakenAway) {
+  if (std::string why = user().lacks(Feature::kIcons); !why.empty()) GTEST_SKIP() << why;
   WindowId id = shown_surface(kFrame);
   // Not square, so width and height cannot be swapped unseen; pixels with
   // the top bit set, half and no alpha, so no value is cut or sign-extended.
@@ -485,6 +634,7 @@ TEST_P(DesktopContract, DestroyedSurfaceLeavesTheStack) {
 // sides: the target's answers (yes only over the second surface) and its
 // word at the drop. The first drag is refused where it ends.
 TEST_P(DesktopContract, OwnDragCrossesToAnotherSurfaceAndEndsWithTheTargetsWord) {
+  if (std::string why = user().lacks(Feature::kOwnDrags); !why.empty()) GTEST_SKIP() << why;
   WindowId from = shown_surface({100, 300, 200, 150}, "From");
   WindowId to = shown_surface({500, 300, 200, 150}, "To");
   const DragContent content{{"/tmp/a b.txt"}, "OS2DRAG1 items"};
@@ -546,7 +696,7 @@ TEST_P(DesktopContract, OwnDragCrossesToAnotherSurfaceAndEndsWithTheTargetsWord)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DesktopContract, ::testing::Values("memory", "x11"),
+INSTANTIATE_TEST_SUITE_P(Backends, DesktopContract, ::testing::Values("memory", "x11", "wayland"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -3,12 +3,12 @@
 // and a list grown past its bound becomes one rectangle holding them all.
 #include <gtest/gtest.h>
 
-#include "desktop/x11/damage_list.h"
+#include "desktop/damage_list.h"
 
 namespace {
 
 using os2::desktop::Rect;
-using os2::desktop::x11::DamageList;
+using os2::desktop::DamageList;
 
 struct DamageCase {
   const char* name;

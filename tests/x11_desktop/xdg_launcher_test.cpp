@@ -1,6 +1,6 @@
 // The launcher: the path reaches the program as one argument, nothing is
 // waited for, the child is reaped, and a missing program is a failure.
-#include "desktop/x11/xdg_launcher.h"
+#include "desktop/xdg_launcher.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,7 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using os2::desktop::x11::launch_with_default_app;
+using os2::desktop::launch_with_default_app;
 
 class XdgLauncherTest : public ::testing::Test {
  protected:

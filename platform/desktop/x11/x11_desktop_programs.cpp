@@ -6,7 +6,7 @@
 // (dispatch_to_programs, from dispatch()).
 #include "desktop/x11/x11_desktop.h"
 
-#include "desktop/x11/xdg_launcher.h"
+#include "desktop/xdg_launcher.h"
 
 namespace os2::desktop::x11 {
 

@@ -16,7 +16,7 @@
 #include <array>
 
 #include "desktop/x11/x11_desktop.h"
-#include "desktop/x11/x11_keys.h"
+#include "desktop/key_symbols.h"
 
 namespace os2::desktop::x11 {
 
@@ -33,6 +33,15 @@ uint32_t pm_button(unsigned int x_button) {
     case Button3: return kButton2;
     default: return 0;
   }
+}
+
+// Modifier bits of an X event's state.
+uint32_t modifiers_of(unsigned int state) {
+  uint32_t m = 0;
+  if (state & ShiftMask) m |= kShift;
+  if (state & ControlMask) m |= kCtrl;
+  if (state & Mod1Mask) m |= kAlt;
+  return m;
 }
 
 }  // namespace
@@ -124,8 +133,8 @@ void X11Desktop::on_key(XEvent& event) {
     XLookupString(&plain, text, sizeof text, &sym, nullptr);
     length = 0;  // the character then comes from the keysym
   }
-  uint32_t character = length > 0 ? first_code_point(text, length) : character_of(sym);
-  uint32_t vk = virtual_key_of(sym, e.state);
+  uint32_t character = length > 0 ? first_code_point(text, length) : character_of(static_cast<uint32_t>(sym));
+  uint32_t vk = virtual_key_of(static_cast<uint32_t>(sym), modifiers_of(e.state));
   if (!character && !vk) return;
   post(KeyEvent{character, vk, modifiers_of(e.state), up, now_ms()});
 }

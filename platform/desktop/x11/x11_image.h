@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "desktop/desktop.h"
-#include "desktop/x11/damage_list.h"
+#include "desktop/damage_list.h"
 #include "gpi/pixel_buffer.h"
 
 namespace os2::desktop::x11 {

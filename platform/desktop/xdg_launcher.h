@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-namespace os2::desktop::x11 {
+namespace os2::desktop {
 
 // The id of the started process; nothing when the path is empty or the
 // program could not be started (xdg-open missing, no resources).
 // `program` is looked up along PATH; tests name another one.
 std::optional<uint32_t> launch_with_default_app(const std::string& path, const char* program = "xdg-open");
 
-}  // namespace os2::desktop::x11
+}  // namespace os2::desktop

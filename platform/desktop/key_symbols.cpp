@@ -1,16 +1,17 @@
-// See x11_keys.h.
-#include "desktop/x11/x11_keys.h"
+// See key_symbols.h.
+#include "desktop/key_symbols.h"
 
 #include <X11/keysym.h>
 
+#include "desktop/desktop.h"
 #include "os2/win.h"
 
-namespace os2::desktop::x11 {
+namespace os2::desktop {
 
 namespace {
 
 struct VirtualKey {
-  KeySym sym;
+  uint32_t sym;
   uint32_t vk;
 };
 
@@ -31,27 +32,19 @@ constexpr VirtualKey kVirtualKeys[] = {
 
 }  // namespace
 
-uint32_t modifiers_of(unsigned int state) {
-  uint32_t m = 0;
-  if (state & ShiftMask) m |= kShift;
-  if (state & ControlMask) m |= kCtrl;
-  if (state & Mod1Mask) m |= kAlt;
-  return m;
-}
-
-uint32_t virtual_key_of(KeySym sym, unsigned int state) {
+uint32_t virtual_key_of(uint32_t sym, uint32_t modifiers) {
   // VK_F1..VK_F12 follow each other.
-  if (sym >= XK_F1 && sym <= XK_F12) return VK_F1 + static_cast<uint32_t>(sym - XK_F1);
-  if (sym == XK_Tab && (state & ShiftMask)) return VK_BACKTAB;
+  if (sym >= XK_F1 && sym <= XK_F12) return VK_F1 + (sym - XK_F1);
+  if (sym == XK_Tab && (modifiers & kShift)) return VK_BACKTAB;
   for (const VirtualKey& k : kVirtualKeys)
     if (k.sym == sym) return k.vk;
   return 0;
 }
 
-uint32_t character_of(KeySym sym) {
+uint32_t character_of(uint32_t sym) {
   if (sym >= 0x20 && sym <= 0x7e) return static_cast<uint32_t>(sym);
   if (sym >= 0xa0 && sym <= 0xff) return static_cast<uint32_t>(sym);
-  if (sym >= 0x01000100 && sym <= 0x0110ffff) return static_cast<uint32_t>(sym - 0x01000000);
+  if (sym >= 0x01000100 && sym <= 0x0110ffff) return sym - 0x01000000;
   return 0;
 }
 
@@ -69,4 +62,4 @@ uint32_t first_code_point(const char* text, int length) {
   return c < 0x20 || c == 0x7f ? 0 : c;
 }
 
-}  // namespace os2::desktop::x11
+}  // namespace os2::desktop

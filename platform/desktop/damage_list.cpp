@@ -1,9 +1,9 @@
 // See damage_list.h.
-#include "desktop/x11/damage_list.h"
+#include "desktop/damage_list.h"
 
 #include <algorithm>
 
-namespace os2::desktop::x11 {
+namespace os2::desktop {
 
 namespace {
 
@@ -32,4 +32,4 @@ void DamageList::add(const Rect& r) {
   m_rects.assign(1, all);
 }
 
-}  // namespace os2::desktop::x11
+}  // namespace os2::desktop

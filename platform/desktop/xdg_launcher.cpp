@@ -1,5 +1,5 @@
 // See xdg_launcher.h.
-#include "desktop/x11/xdg_launcher.h"
+#include "desktop/xdg_launcher.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace os2::desktop::x11 {
+namespace os2::desktop {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::optional<uint32_t> launch_with_default_app(const std::string& path, const c
   return static_cast<uint32_t>(pid);
 }
 
-}  // namespace os2::desktop::x11
+}  // namespace os2::desktop

@@ -1,5 +1,5 @@
 // The rectangles of a surface painted since its pixels were last sent to
-// the X server. Painting a window paints its children over it, so most
+// the display server (X11 or Wayland). Painting a window paints its children over it, so most
 // rectangles lie inside one already listed and are dropped; the list stays
 // short by joining everything into one bounding rectangle when it grows
 // past a few, which sends a little more than was painted but in one go.
@@ -9,7 +9,7 @@
 
 #include "desktop/desktop.h"
 
-namespace os2::desktop::x11 {
+namespace os2::desktop {
 
 class DamageList {
  public:
@@ -26,4 +26,4 @@ class DamageList {
   std::vector<Rect> m_rects;
 };
 
-}  // namespace os2::desktop::x11
+}  // namespace os2::desktop

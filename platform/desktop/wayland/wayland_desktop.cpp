@@ -1,0 +1,367 @@
+// The Wayland Desktop: opening, the event thread, our surfaces as the
+// layer sees them (stack, activation), and input handed on by the seat.
+#include "desktop/wayland/wayland_desktop.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+#include "desktop/xdg_launcher.h"
+
+namespace os2::desktop::wayland {
+
+namespace {
+
+uint64_t steady_ms() {
+  static const auto start = std::chrono::steady_clock::now();
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// Set once the thread's message loop has gone idle here: its paints then
+// wait for that loop rather than waking the event thread.
+thread_local bool t_sends_own_paints = false;
+
+}  // namespace
+
+std::unique_ptr<WaylandDesktop> WaylandDesktop::open(const char* display, std::string* error) {
+  auto connection = Connection::open(display, error);
+  if (!connection) return nullptr;
+  std::unique_ptr<WaylandDesktop> desktop(new WaylandDesktop(std::move(connection)));
+  desktop->start();
+  return desktop;
+}
+
+WaylandDesktop::WaylandDesktop(std::unique_ptr<Connection> connection) : m_c(std::move(connection)) {}
+
+void WaylandDesktop::start() {
+  {
+    auto lock = m_c->lock();
+    m_seat = std::make_unique<Seat>(*this);
+    // The seat's devices and keymap before anything is shown.
+    wl_display_roundtrip(m_c->display());
+    wl_display_roundtrip(m_c->display());
+  }
+  m_thread = std::thread([this] { run_event_thread(); });
+}
+
+WaylandDesktop::~WaylandDesktop() {
+  m_stop = true;
+  m_c->wake_event_thread();
+  if (m_thread.joinable()) m_thread.join();
+  auto lock = m_c->lock();
+  // Pop-ups before their parents.
+  while (!m_surfaces.empty()) {
+    auto it = std::find_if(m_surfaces.begin(), m_surfaces.end(), [&](const auto& entry) {
+      return std::none_of(m_surfaces.begin(), m_surfaces.end(),
+                          [&](const auto& other) { return other.second->parent() == entry.first; });
+    });
+    m_surfaces.erase(it == m_surfaces.end() ? m_surfaces.begin() : it);
+  }
+  m_seat.reset();
+  if (!m_c->lost()) wl_display_flush(m_c->display());
+}
+
+// ---- The event thread ------------------------------------------------------------
+
+// Waits for the compositor, a wake-up or a key repeat, with no timeout:
+// an idle process sleeps here.
+void WaylandDesktop::run_event_thread() {
+  wl_display* d = m_c->display();
+  while (!m_stop) {
+    bool prepared = false;
+    {
+      auto lock = m_c->lock();
+      while (!m_c->lost() && wl_display_prepare_read(d) != 0) wl_display_dispatch_pending(d);
+      prepared = !m_c->lost();
+      send_painted();
+      m_c->flushed();
+      if (wl_display_flush(d) < 0 && errno == EAGAIN) m_c->flush();
+    }
+    if (!prepared) break;
+    wake_layer_if_posted();
+    short out = m_c->wants_flush() ? POLLOUT : 0;
+    pollfd fds[3] = {{wl_display_get_fd(d), static_cast<short>(POLLIN | out), 0},
+                     {m_c->wake_fd(), POLLIN, 0},
+                     {m_seat->repeat_fd(), POLLIN, 0}};
+    int n = poll(fds, 3, -1);
+    if (n < 0 && errno != EINTR) {
+      wl_display_cancel_read(d);
+      break;
+    }
+    bool readable = n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR));
+    if (!read_and_dispatch(readable)) break;
+    if (n > 0 && (fds[1].revents & POLLIN)) m_c->drain_wake_fd();
+    if (n > 0 && (fds[2].revents & POLLIN)) {
+      auto lock = m_c->lock();
+      m_seat->repeat_due();
+    }
+  }
+  if (m_stop) return;
+  std::string reason;
+  {
+    auto lock = m_c->lock();
+    reason = m_c->reason();
+  }
+  std::fprintf(stderr, "%s\n", reason.c_str());
+  post(DesktopLost{reason});
+  wake_layer_if_posted();
+}
+
+// False once the connection is lost.
+bool WaylandDesktop::read_and_dispatch(bool readable) {
+  wl_display* d = m_c->display();
+  if (readable) {
+    if (wl_display_read_events(d) < 0) return false;
+  } else {
+    wl_display_cancel_read(d);
+  }
+  auto lock = m_c->lock();
+  if (wl_display_dispatch_pending(d) < 0) return false;
+  return !m_c->lost();
+}
+
+void WaylandDesktop::post(Event event) {
+  std::lock_guard lock(m_events_mutex);
+  m_events.push_back(std::move(event));
+  m_posted = true;
+}
+
+void WaylandDesktop::wake_layer_if_posted() {
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(m_events_mutex);
+    if (!m_posted) return;
+    m_posted = false;
+    wake = m_wake;
+  }
+  if (wake) wake();
+}
+
+std::vector<Event> WaylandDesktop::take_events() {
+  std::lock_guard lock(m_events_mutex);
+  std::vector<Event> out;
+  out.swap(m_events);
+  return out;
+}
+
+void WaylandDesktop::set_wake_handler(std::function<void()> handler) {
+  std::lock_guard lock(m_events_mutex);
+  m_wake = std::move(handler);
+}
+
+// ---- What the backend keeps --------------------------------------------------------
+
+uint64_t WaylandDesktop::now_ms() const { return steady_ms(); }
+
+Size WaylandDesktop::screen_size() const {
+  auto lock = m_c->lock();
+  return m_c->outputs().screen();
+}
+
+PointerState WaylandDesktop::pointer() const {
+  auto lock = m_c->lock();
+  return m_seat->pointer_state();
+}
+
+std::vector<WindowId> WaylandDesktop::stacking() const {
+  auto lock = m_c->lock();
+  return m_stack;
+}
+
+WindowId WaylandDesktop::active_window() const {
+  auto lock = m_c->lock();
+  return m_active;
+}
+
+std::optional<SurfaceInfo> WaylandDesktop::surface_info(WindowId id) const {
+  auto lock = m_c->lock();
+  WaylandSurface* s = find(id);
+  if (!s) return std::nullopt;
+  return s->info();
+}
+
+WaylandSurface* WaylandDesktop::find(WindowId id) const {
+  auto it = m_surfaces.find(id);
+  return it == m_surfaces.end() ? nullptr : it->second.get();
+}
+
+WaylandSurface* WaylandDesktop::surface_of(wl_surface* surface) const {
+  if (!surface) return nullptr;
+  for (const auto& [id, s] : m_surfaces)
+    if (s->surface() == surface) return s.get();
+  return nullptr;
+}
+
+// ---- Stack and activation -----------------------------------------------------------
+
+// A client cannot raise or focus its windows on Wayland: the layer's own
+// order and active window follow what it asks, the compositor keeps its.
+bool WaylandDesktop::activate(WindowId id) {
+  auto lock = m_c->lock();
+  WaylandSurface* s = find(id);
+  if (!s) return false;
+  if (s->info().popup) return true;
+  m_active = id;
+  std::erase(m_stack, id);
+  m_stack.push_back(id);
+  return true;
+}
+
+void WaylandDesktop::deactivate(WindowId id) {
+  auto lock = m_c->lock();
+  if (m_active == id) m_active = 0;
+}
+
+bool WaylandDesktop::restack(WindowId id, StackPlace place, WindowId sibling) {
+  auto lock = m_c->lock();
+  if (!find(id) || (place == StackPlace::kBehind && (!find(sibling) || sibling == id))) return false;
+  std::erase(m_stack, id);
+  switch (place) {
+    case StackPlace::kTop: m_stack.push_back(id); break;
+    case StackPlace::kBottom: m_stack.insert(m_stack.begin(), id); break;
+    case StackPlace::kBehind: m_stack.insert(std::find(m_stack.begin(), m_stack.end(), sibling), id); break;
+  }
+  return true;
+}
+
+void WaylandDesktop::keyboard_focus(WaylandSurface* surface, bool entered) {
+  // A pop-up holding the keyboard for its grab does not change which
+  // window is active.
+  if (surface && surface->info().popup) return;
+  WindowId id = surface ? surface->id() : 0;
+  if (entered && id && m_active != id) {
+    m_active = id;
+    std::erase(m_stack, id);
+    m_stack.push_back(id);
+    post(ActivationChanged{id});
+  } else if (!entered && m_active == id && id) {
+    m_active = 0;
+    post(ActivationChanged{0});
+  }
+  m_focus = entered ? id : 0;
+}
+
+// ---- Surfaces --------------------------------------------------------------------
+
+WindowId WaylandDesktop::create_surface(const SurfaceInfo& info) {
+  auto lock = m_c->lock();
+  if (m_c->lost()) return 0;
+  WindowId id = m_next_id++;
+  auto& s = m_surfaces[id] = std::make_unique<WaylandSurface>(*this, id, SurfaceInfo{});
+  m_stack.push_back(id);
+  s->update(info, info.popup ? popup_parent() : nullptr);
+  m_c->flush();
+  return id;
+}
+
+void WaylandDesktop::destroy_surface(WindowId id) {
+  auto lock = m_c->lock();
+  WaylandSurface* s = find(id);
+  if (!s) return;
+  hide_popups_of(id);
+  m_seat->forget(s);
+  m_surfaces.erase(id);
+  std::erase(m_stack, id);
+  if (m_active == id) m_active = 0;
+  if (m_focus == id) m_focus = 0;
+  m_c->flush();
+}
+
+void WaylandDesktop::update_surface(WindowId id, const SurfaceInfo& info) {
+  auto lock = m_c->lock();
+  WaylandSurface* s = find(id);
+  if (!s || m_c->lost()) return;
+  if (!info.visible) hide_popups_of(id);
+  s->update(info, info.popup && !s->mapped() ? popup_parent() : nullptr);
+  m_c->flush();
+}
+
+// A pop-up opens from the window the user works in: the one with the
+// keyboard, else the active one, else the topmost shown toplevel. A
+// pop-up already showing (a submenu's menu) comes first.
+WaylandSurface* WaylandDesktop::popup_parent() const {
+  for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+    WaylandSurface* s = find(*it);
+    if (s && s->info().popup && s->mapped()) return s;
+  }
+  for (WindowId id : {m_focus, m_active})
+    if (WaylandSurface* s = find(id); s && s->mapped()) return s;
+  for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+    if (WaylandSurface* s = find(*it); s && s->mapped()) return s;
+  return nullptr;
+}
+
+// The compositor wants pop-ups gone before their parents.
+void WaylandDesktop::hide_popups_of(WindowId id) {
+  for (auto& [child_id, child] : m_surfaces) {
+    if (child->parent() != id) continue;
+    hide_popups_of(child_id);
+    SurfaceInfo hidden = child->info();
+    hidden.visible = false;
+    child->update(hidden, nullptr);
+  }
+}
+
+// The grab ended by a click outside our windows. PM's menus close on a
+// button press outside them, which is what the layer is told, at the
+// pointer's last place outside the pop-up (or just beside it).
+void WaylandDesktop::popup_dismissed(WaylandSurface& popup) {
+  PointerState at = m_seat->pointer_state();
+  if (popup.info().frame.contains(at.x, at.y)) at.x = popup.info().frame.x - 1;
+  at.buttons = 0;
+  uint64_t now = now_ms();
+  PointerState down = at;
+  down.buttons = kButton1;
+  post(PointerEvent{PointerEvent::Kind::kDown, kButton1, down, now});
+  post(PointerEvent{PointerEvent::Kind::kUp, kButton1, at, now});
+}
+
+bool WaylandDesktop::begin_move(WindowId id) {
+  auto lock = m_c->lock();
+  WaylandSurface* s = find(id);
+  // Too late once the button is up.
+  if (!s || s->info().popup || !(m_seat->pointer_state().buttons & kButton1)) return false;
+  bool moving = s->begin_move(m_seat->seat(), m_seat->input_serial());
+  m_c->flush();
+  return moving;
+}
+
+std::optional<uint32_t> WaylandDesktop::launch(const std::string& path) { return launch_with_default_app(path); }
+
+// ---- Pixels ---------------------------------------------------------------------
+
+std::shared_ptr<gpi::PixelBuffer> WaylandDesktop::surface_pixels(WindowId id) {
+  auto lock = m_c->lock();
+  WaylandSurface* s = find(id);
+  return s ? s->pixels() : nullptr;
+}
+
+void WaylandDesktop::surface_painted(WindowId id, const Rect& area) {
+  auto lock = m_c->lock();
+  WaylandSurface* s = find(id);
+  if (!s || m_c->lost()) return;
+  s->painted(area);
+  // As on X11: a thread with a message loop sends its paints when its
+  // loop goes idle; any other thread has the event thread send them.
+  m_paint_due = true;
+  if (!t_sends_own_paints) m_c->wake_event_thread();
+}
+
+void WaylandDesktop::send_painted() {
+  if (!m_paint_due.exchange(false)) return;
+  auto lock = m_c->lock();
+  if (m_c->lost()) return;
+  for (auto& [id, s] : m_surfaces) s->present();
+  m_c->flush();
+}
+
+void WaylandDesktop::layer_idle() {
+  t_sends_own_paints = true;
+  send_painted();
+}
+
+}  // namespace os2::desktop::wayland

@@ -1,0 +1,119 @@
+// The Desktop on a Wayland compositor (libwayland-client). Our top-level
+// windows are xdg toplevels that PM draws entirely; menus and other
+// pop-ups are xdg popups of the window the user works in
+// (wayland_surface.h). Input comes from the seat (wayland_seat.h), the
+// screen size from the outputs (wayland_outputs.h).
+//
+// One event thread sleeps in poll() on the display's descriptor, the wake
+// descriptor and the key repeat timer, with no timeout: an idle process
+// makes no wake-ups. It reads and dispatches events with the connection
+// held (prepare_read, read_events, dispatch_pending), queues the Desktop
+// events they make, and wakes the layer's queues after letting go of the
+// connection. A protocol error or a lost compositor is reported once, as
+// DesktopLost, which ends the layer's message loops and so the program
+// through its exit list.
+//
+// What Wayland does not give a client: the place of its windows on the
+// screen (PM keeps the frames it asked for), other programs' windows, the
+// pointer outside our surfaces, restacking and activating by request. The
+// stack and the active window are ours as PM sees them.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "desktop/desktop.h"
+#include "desktop/wayland/wayland_connection.h"
+#include "desktop/wayland/wayland_seat.h"
+#include "desktop/wayland/wayland_surface.h"
+
+namespace os2::desktop::wayland {
+
+class WaylandDesktop final : public Desktop {
+ public:
+  // Connects (null: $WAYLAND_DISPLAY) and starts the event thread;
+  // nothing, with *error set, when no compositor answers.
+  static std::unique_ptr<WaylandDesktop> open(const char* display, std::string* error);
+  ~WaylandDesktop() override;
+
+  // ---- Desktop ----
+  const char* backend_name() const override { return "wayland"; }
+  uint64_t now_ms() const override;
+  bool manual_clock() const override { return false; }
+  Size screen_size() const override;
+  PointerState pointer() const override;
+  std::vector<ForeignProgram> foreign_programs() const override { return {}; }
+  std::optional<ForeignProgram> foreign_program(WindowId) const override { return std::nullopt; }
+  bool is_foreign(WindowId) const override { return false; }
+  WindowId foreign_window_at(int32_t, int32_t) const override { return 0; }
+  std::vector<WindowId> stacking() const override;
+  WindowId active_window() const override;
+  bool activate(WindowId id) override;
+  void deactivate(WindowId id) override;
+  bool restack(WindowId id, StackPlace place, WindowId sibling) override;
+  bool move_foreign(WindowId, const Rect&) override { return false; }
+  bool set_foreign_visible(WindowId, bool) override { return false; }
+  bool set_foreign_state(WindowId, WindowState) override { return false; }
+  WindowId create_surface(const SurfaceInfo& info) override;
+  void destroy_surface(WindowId id) override;
+  void update_surface(WindowId id, const SurfaceInfo& info) override;
+  void surface_painted(WindowId id, const Rect& area) override;
+  std::shared_ptr<gpi::PixelBuffer> surface_pixels(WindowId id) override;
+  void set_surface_icon(WindowId, const gpi::ArgbImage&) override {}
+  bool begin_move(WindowId id) override;
+  std::optional<uint32_t> launch(const std::string& path) override;
+  void answer_drag(uint64_t, uint64_t, DropAction) override {}
+  void finish_drag(uint64_t, bool) override {}
+  uint64_t begin_drag(const DragContent&) override { return 0; }
+  std::vector<Event> take_events() override;
+  void set_wake_handler(std::function<void()> handler) override;
+  void layer_idle() override;
+
+  // What the backend holds of a surface: the layer's frame, with the size
+  // the compositor gave it; nothing for no such surface.
+  std::optional<SurfaceInfo> surface_info(WindowId id) const;
+
+  // ---- For the backend's parts (under the connection's lock) ----
+  Connection& connection() { return *m_c; }
+  void post(Event event);
+  WaylandSurface* surface_of(wl_surface* surface) const;
+  uint32_t input_serial() const { return m_seat ? m_seat->input_serial() : 0; }
+  wl_seat* seat() const { return m_seat ? m_seat->seat() : nullptr; }
+  void keyboard_focus(WaylandSurface* surface, bool entered);
+  // The compositor ended a pop-up's grab (a click outside our windows).
+  void popup_dismissed(WaylandSurface& popup);
+
+ private:
+  explicit WaylandDesktop(std::unique_ptr<Connection> connection);
+  void start();
+  void run_event_thread();
+  bool read_and_dispatch(bool readable);
+  void wake_layer_if_posted();
+  WaylandSurface* find(WindowId id) const;
+  WaylandSurface* popup_parent() const;
+  void hide_popups_of(WindowId id);
+  void send_painted();
+
+  std::unique_ptr<Connection> m_c;
+  std::unique_ptr<Seat> m_seat;
+  // Under the connection's lock:
+  std::map<WindowId, std::unique_ptr<WaylandSurface>> m_surfaces;
+  std::vector<WindowId> m_stack;  // our surfaces, bottom to top
+  WindowId m_active = 0;
+  WindowId m_focus = 0;           // the toplevel with the keyboard
+  WindowId m_next_id = 1;
+  std::atomic<bool> m_paint_due = false;
+
+  std::mutex m_events_mutex;
+  std::vector<Event> m_events;
+  bool m_posted = false;
+  std::function<void()> m_wake;
+
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+};
+
+}  // namespace os2::desktop::wayland

@@ -1,0 +1,46 @@
+// The Wayland test support itself: sway's tree is read right, and the
+// private sway starts with the virtual devices on its seat.
+#include <gtest/gtest.h>
+
+#include "wayland_fixture.h"
+
+namespace {
+
+using wayland_test::parse_sway_views;
+
+TEST(SwayTree, FindsViewsInNodesAndFloatingNodes) {
+  const std::string tree = R"({"id": 1, "name": "root", "rect": {"x": 0, "y": 0, "width": 1280, "height": 800},
+    "nodes": [{"id": 4, "name": "HEADLESS-1", "nodes": [], "floating_nodes": [
+      {"id": 9, "name": "Caf\u00e9 \"quoted\"", "app_id": "demo", "pid": 321, "focused": true, "visible": true,
+       "rect": {"x": 490, "y": 300, "width": 300, "height": 200}, "marks": [], "percent": 0.5, "urgent": false}]}],
+    "floating_nodes": []})";
+  auto views = parse_sway_views(tree);
+  ASSERT_TRUE(views);
+  ASSERT_EQ(views->size(), 1u);
+  const auto& v = (*views)[0];
+  EXPECT_EQ(v.con_id, 9);
+  EXPECT_EQ(v.title, "Caf? \"quoted\"");
+  EXPECT_EQ(v.app_id, "demo");
+  EXPECT_EQ(v.pid, 321);
+  EXPECT_TRUE(v.focused);
+  EXPECT_TRUE(v.visible);
+  EXPECT_EQ(v.x, 490);
+  EXPECT_EQ(v.width, 300);
+  EXPECT_EQ(v.height, 200);
+  for (const char* bad : {"", "{", R"({"nodes": [}])", R"({"a": 1} extra)"}) EXPECT_FALSE(parse_sway_views(bad)) << bad;
+}
+
+class SwaySelfTest : public wayland_test::WaylandTest {};
+
+TEST_F(SwaySelfTest, StartsWithAVirtualPointerAndKeyboardOnItsSeat) {
+  ASSERT_TRUE(sway().message("-t get_version"));
+  auto seats = sway().message("-t get_seats -r");
+  ASSERT_TRUE(seats);
+  // Pointer (1) and keyboard (2).
+  EXPECT_NE(seats->find("\"capabilities\": 3"), std::string::npos) << *seats;
+  auto views = wayland_test::sway_views(sway());
+  ASSERT_TRUE(views);
+  EXPECT_TRUE(views->empty());
+}
+
+}  // namespace
