@@ -1,5 +1,6 @@
 // A queue's owner under many writers, in real processes: it takes no more
-// than its bound of writers at once, keeps serving those it has when it
+// than its share of writers from one process, so that another is still
+// served, keeps serving those it has when it
 // runs out of descriptors, and sleeps instead of spinning on connections
 // it cannot take yet. Writers kept waiting get in when others leave.
 #include <fcntl.h>
@@ -113,13 +114,17 @@ class QueueLimitsTest : public IpcTest {
   }
 };
 
-TEST_F(QueueLimitsTest, OwnerTakesNoMoreThanItsBoundOfWriters) {
-  constexpr size_t kBound = os2::ipc::QueueEndpoint::kMaxWriters, kExtra = 20;
+// One process opening more writers than the whole queue takes: it gets its
+// share, and a process that comes after it is still served.
+TEST_F(QueueLimitsTest, OneProcessTakesNoMoreThanItsShareOfWriters) {
+  constexpr size_t kShare = os2::ipc::QueueEndpoint::kMaxWritersPerPeer;
+  constexpr size_t kOpened = os2::ipc::QueueEndpoint::kMaxWriters + 20;
+  constexpr ULONG kNewcomer = 0xfff0;
   rlimit saved{};
   ::getrlimit(RLIMIT_NOFILE, &saved);
-  if (saved.rlim_max < kBound + kExtra + 200) GTEST_SKIP() << "the descriptor limit leaves no room for the writers";
+  if (saved.rlim_max < kOpened + 200) GTEST_SKIP() << "the descriptor limit leaves no room for the writers";
   rlimit raised = saved;
-  raised.rlim_cur = std::max<rlim_t>(saved.rlim_cur, kBound + kExtra + 200);
+  raised.rlim_cur = std::max<rlim_t>(saved.rlim_cur, kOpened + 200);
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &raised), 0);
 
   Reports reports;
@@ -127,26 +132,30 @@ TEST_F(QueueLimitsTest, OwnerTakesNoMoreThanItsBoundOfWriters) {
   ASSERT_EQ(reports.next(), kReady);
   size_t before = open_descriptors(owner);
 
-  std::vector<HQUEUE> writers = open_writers(kBound + kExtra);
-  for (size_t i = 0; i < writers.size(); ++i) ASSERT_EQ(DosWriteQueue(writers[i], ULONG(i + 1), 0, nullptr, 0), NO_ERROR);
+  // Opens and writes past the share fail, or are lost with their connection.
+  std::vector<HQUEUE> writers(kOpened);
+  for (size_t i = 0; i < writers.size(); ++i) {
+    PID pid = 0;
+    if (DosOpenQueue(&pid, &writers[i], kQueue) == NO_ERROR) DosWriteQueue(writers[i], ULONG(i + 1), 0, nullptr, 0);
+  }
+  pid_t newcomer = fork_child([&]() -> int {
+    std::vector<HQUEUE> mine = open_writers(1);
+    return DosWriteQueue(mine[0], kNewcomer, 0, nullptr, 0) == NO_ERROR ? 0 : 1;
+  });
   std::set<ULONG> seen;
-  while (seen.size() < kBound) {
+  while (!seen.count(kNewcomer)) {
     ULONG request = reports.next();
-    ASSERT_NE(request, 0u) << "only " << seen.size() << " elements arrived";
+    ASSERT_NE(request, 0u) << "the newcomer was not served; " << seen.size() << " elements arrived";
     seen.insert(request);
   }
-  EXPECT_LE(open_descriptors(owner), before + kBound);
-  EXPECT_EQ(*seen.rbegin(), ULONG(kBound)) << "a writer beyond the bound was taken";
-
-  // Writers that leave make room for those waiting.
-  for (size_t i = 0; i < kExtra; ++i) EXPECT_EQ(DosCloseQueue(writers[i]), NO_ERROR);
-  while (seen.size() < writers.size()) {
-    ULONG request = reports.next();
-    ASSERT_NE(request, 0u) << "the waiting writers were never taken";
-    seen.insert(request);
-  }
-  stop(owner, writers[kExtra]);
-  for (size_t i = kExtra; i < writers.size(); ++i) DosCloseQueue(writers[i]);
+  EXPECT_EQ(wait_child(newcomer), 0);
+  seen.erase(kNewcomer);
+  EXPECT_EQ(seen.size(), kShare);
+  EXPECT_EQ(*seen.rbegin(), ULONG(kShare)) << "a writer beyond the share was taken";
+  EXPECT_LE(open_descriptors(owner), before + kShare + 1);
+  stop(owner, writers[0]);
+  for (HQUEUE writer : writers)
+    if (writer) DosCloseQueue(writer);
   ::setrlimit(RLIMIT_NOFILE, &saved);
 }
 

@@ -160,6 +160,7 @@ void QueueEndpoint::close() {
   if (m_closed) return;
   m_closed = true;
   m_writers.clear();
+  m_peer_writers.clear();
   m_listener.reset();
   // A forked child inherits the endpoint but must not delete its parent's
   // queue; a set-aside one's files are ours to remove only while nobody
@@ -227,7 +228,7 @@ void QueueEndpoint::discard_pending_locked() {
 
 std::vector<int> QueueEndpoint::writer_fds_locked() const {
   std::vector<int> fds;
-  for (const auto& [fd, socket] : m_writers) fds.push_back(fd);
+  for (const auto& [fd, writer] : m_writers) fds.push_back(fd);
   return fds;
 }
 
@@ -266,7 +267,7 @@ void QueueEndpoint::take_activity_locked(const Activity& activity) {
 }
 
 void QueueEndpoint::accept_writers_locked(std::vector<QueueElement>& batch) {
-  while (m_writers.size() < kMaxWriters) {
+  for (;;) {
     UniqueFd fd(::accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (!fd) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
@@ -277,15 +278,31 @@ void QueueEndpoint::accept_writers_locked(std::vector<QueueElement>& batch) {
       pause_accepting_locked(AcceptPause::no_descriptors);
       return;
     }
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || !admit_locked(peer.pid)) continue;
     int on = 1;
     ::setsockopt(fd.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
     if (!watch(m_epoll.get(), fd.get())) continue;
     int key = fd.get();
-    m_writers.emplace(key, std::move(fd));
+    m_writers.emplace(key, Writer{std::move(fd), peer.pid});
+    ++m_peer_writers[peer.pid];
     // What it sent before we accepted it is due now, not on the next look.
     drain_writer_locked(key, batch);
   }
-  pause_accepting_locked(AcceptPause::full);
+}
+
+bool QueueEndpoint::admit_locked(pid_t peer) {
+  size_t held = m_peer_writers.count(peer) ? m_peer_writers[peer] : 0;
+  if (held >= kMaxWritersPerPeer) return false;
+  if (m_writers.size() < kMaxWriters) return true;
+  auto greediest = std::max_element(m_peer_writers.begin(), m_peer_writers.end(),
+                                    [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (greediest == m_peer_writers.end() || greediest->second <= held + 1) return false;
+  pid_t loser = greediest->first;
+  auto victim = std::find_if(m_writers.begin(), m_writers.end(), [&](const auto& w) { return w.second.peer == loser; });
+  drop_writer_locked(victim->first);
+  return true;
 }
 
 void QueueEndpoint::pause_accepting_locked(AcceptPause why) {
@@ -361,9 +378,13 @@ void QueueEndpoint::drain_writer_locked(int fd, std::vector<QueueElement>& batch
 }
 
 void QueueEndpoint::drop_writer_locked(int fd) {
+  auto it = m_writers.find(fd);
+  if (it == m_writers.end()) return;
   ::epoll_ctl(m_epoll.get(), EPOLL_CTL_DEL, fd, nullptr);
-  m_writers.erase(fd);
-  resume_accepting_locked();  // a place and a descriptor are free again
+  if (auto held = m_peer_writers.find(it->second.peer); held != m_peer_writers.end() && --held->second == 0)
+    m_peer_writers.erase(held);
+  m_writers.erase(it);
+  resume_accepting_locked();  // a descriptor is free again
 }
 
 void QueueEndpoint::insert_locked(std::vector<QueueElement>& batch) {

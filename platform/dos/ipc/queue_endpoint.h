@@ -67,16 +67,19 @@ class QueueEndpoint {
   // elements wait here already. Lives as long as the endpoint.
   int wait_fd() const { return m_epoll.get(); }
 
-  // Writers connected at once. Later ones wait in the socket's backlog
-  // until one of these hangs up (and beyond the backlog, DosOpenQueue
-  // fails): one process holding thousands of connections must not take
-  // the owner's descriptors.
+  // Writers connected at once, and from any one process. One process
+  // holding thousands of connections must not take the owner's
+  // descriptors, nor the places of other processes: a connection past its
+  // process's share is closed as soon as it is taken (its writes fail),
+  // and when all places are taken a newcomer takes one from the process
+  // that holds the most, if that process holds more than the newcomer's.
   static constexpr size_t kMaxWriters = 512;
+  static constexpr size_t kMaxWritersPerPeer = 16;
 
  private:
-  // Why the listener is out of the wait set: full, until a writer hangs
-  // up; out of descriptors, until one goes or kAcceptRetryMs pass.
-  enum class AcceptPause { none, full, no_descriptors };
+  // Why the listener is out of the wait set: out of descriptors, until one
+  // goes or kAcceptRetryMs pass.
+  enum class AcceptPause { none, no_descriptors };
   static constexpr int kAcceptRetryMs = 250;
 
   struct Parts;
@@ -102,6 +105,8 @@ class QueueEndpoint {
   void accept_writers_locked(std::vector<QueueElement>& batch);
   void drain_writer_locked(int fd, std::vector<QueueElement>& batch);
   void drop_writer_locked(int fd);
+  // Whether a new connection of `peer` may stay, making room for it.
+  bool admit_locked(pid_t peer);
   void pause_accepting_locked(AcceptPause why);
   void resume_accepting_locked();
   void insert_locked(std::vector<QueueElement>& batch);
@@ -122,7 +127,12 @@ class QueueEndpoint {
   UniqueFd m_listener;                   // the bound, listening socket
   UniqueFd m_epoll;                      // listener, writers and m_wake: readable means "look again"
   UniqueFd m_wake;                       // eventfd, readable while elements wait here or after close
-  std::map<int, UniqueFd> m_writers;     // accepted writer connections by descriptor
+  struct Writer {
+    UniqueFd socket;
+    pid_t peer;  // the process that connected
+  };
+  std::map<int, Writer> m_writers;       // accepted writer connections by descriptor
+  std::map<pid_t, size_t> m_peer_writers;  // how many of them each process holds
   std::deque<QueueElement> m_elements;   // collected, in queue order
   bool m_wake_set = false;
   AcceptPause m_accept_pause = AcceptPause::none;

@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "dos/ipc/bus_guard.h"
+
 namespace os2::ipc {
 namespace {
 
@@ -46,6 +48,7 @@ uint64_t round_to_pages(uint64_t size) {
 }
 
 bool map_in_arena(uint64_t offset, uint64_t size, int fd, int protection) {
+  install_bus_guard();  // the file behind the pages may be cut short by another process
   void* at = reinterpret_cast<void*>(kArenaBase + offset);
   return ::mmap(at, size, protection, MAP_SHARED | MAP_FIXED, fd, 0) == at;
 }

@@ -5,7 +5,10 @@
 // under a robust process-shared mutex, next to one backing file per block.
 //
 // Any process of the user can write the table, so nothing read from it is
-// trusted: every record is checked before a block is mapped.
+// trusted: every count is bounded by the arrays and every record is
+// checked before a block is mapped. Opening and locking the table, and
+// what happens when it is replaced, removed, cut short or held for ever,
+// are in registry_lock.cpp.
 #pragma once
 
 #include <cstdint>
@@ -95,6 +98,9 @@ class Registry {
  private:
   std::optional<uint64_t> find_space(uint64_t size) const;
   uint32_t take_id();
+  bool has_room() const;
+  template <typename Drop>
+  void remove_accesses_if(Drop drop);
 
   RegistryTable& m_table;
   int m_folder;
