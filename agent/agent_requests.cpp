@@ -5,7 +5,6 @@
 // reply queue it opened. What the element asks has been checked by
 // CheckAgentRequest (agent_request_check.h).
 #include "agent_server.h"
-#include "agent_switch.h"
 #include "bounded_text.h"
 #include "shell_calls.h"
 
@@ -45,13 +44,12 @@ void write_name(WPObject* object, BOOL resolve_shadow, BOOL real_name, char* ans
 
 // The reply names the request by its block, which is let go of only after
 // posting (see agent_protocol.h).
-void ServeSwitchRequest(const AGENTREQUEST* request) {
-  ULONG result = request->pBlock ? SwitchToView(&request->switchTo, DosSleep) : 0;
+void AnswerSwitchRequest(PVOID block, PVOID replyData, ULONG result) {
   HQUEUE reply = 0;
   // No reply queue: nobody waits. Whoever else holds a queue of that name
   // sees a reply that names another block, and does not take it.
-  if (open_reply_queue(AGENT_SWITCHTO_QUEUE, &reply)) post_reply(reply, result, request->pReplyData);
-  if (request->pBlock) DosFreeMem(request->pBlock);
+  if (open_reply_queue(AGENT_SWITCHTO_QUEUE, &reply)) post_reply(reply, result, replyData);
+  if (block) DosFreeMem(block);
 }
 
 void ServeHandleRequest(const AGENTREQUEST* request) {

@@ -5,8 +5,7 @@
 
 namespace {
 
-constexpr ULONG kPauseMs = 100;
-constexpr LONG kTriesPerSecond = 1000 / kPauseMs;
+constexpr LONG kTriesPerSecond = 1000 / SWITCH_PAUSE_MS;
 
 ULONG view_to_look_for(WPObject* object, ULONG view) {
   if (view == OPEN_DEFAULT) {
@@ -51,14 +50,33 @@ LONG tries_for(ULONG seconds) {
 
 }  // namespace
 
-ULONG SwitchToView(const SWITCHTOBLOCK* block, PFNSWITCHPAUSE pfnPause) {
+BOOL SwitchJobStart(const SWITCHTOBLOCK* block, SWITCHJOB* job) {
+  *job = {};
   WPObject* object = AgentObjectFromHandle(block->hobject);
-  if (!object) return 0;
-  ULONG view = view_to_look_for(object, block->view);
-  LONG tries = tries_for(block->seconds);
-  for (LONG attempt = 0; attempt < tries; ++attempt) {
-    if (bring_to_front(object, view)) return 1;
-    pfnPause(kPauseMs);
+  if (!object) return FALSE;
+  job->hobject = block->hobject;
+  job->view = view_to_look_for(object, block->view);
+  job->triesLeft = tries_for(block->seconds);
+  return job->triesLeft > 0;
+}
+
+BOOL SwitchJobAttempt(SWITCHJOB* job) {
+  if (job->triesLeft <= 0) return FALSE;
+  --job->triesLeft;
+  WPObject* object = AgentObjectFromHandle(job->hobject);
+  if (!object) {
+    job->triesLeft = 0;
+    return FALSE;
+  }
+  return bring_to_front(object, job->view);
+}
+
+ULONG SwitchToView(const SWITCHTOBLOCK* block, PFNSWITCHPAUSE pfnPause) {
+  SWITCHJOB job;
+  if (!SwitchJobStart(block, &job)) return 0;
+  while (job.triesLeft > 0) {
+    if (SwitchJobAttempt(&job)) return 1;
+    pfnPause(SWITCH_PAUSE_MS);
   }
   return 0;
 }

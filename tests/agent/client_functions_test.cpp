@@ -253,13 +253,25 @@ TEST_F(AgentHostTest, SwitchBringsAnOpenFolderViewToTheFront) {
   }
 }
 
+// Switch requests that find no view try for as long as they may; the name
+// and handle requests behind them are answered meanwhile.
+TEST_F(AgentHostTest, SwitchRequestsInProgressHoldUpNoOtherRequest) {
+  fs::path notes = make_file("Notes"), idle = make_dir("Idle");
+  ASSERT_TRUE(start_agent());
+  HOBJECT handle = handle_of(notes), no_view = handle_of(idle);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(SwitchToObject(no_view, 0, AGENT_SWITCH_SECONDS_MAX, FALSE), 0u);
+  NameBuffer buffer;
+  EXPECT_EQ(QueryPathTitle(handle, 0, 1, buffer.text), 1u);
+  EXPECT_EQ(buffer.str(), os2_name(notes));
+  EXPECT_EQ(SwitchToObject(handle, 0, 0, TRUE), 0u) << "a request with no attempt is answered at once";
+}
+
 TEST_F(AgentHostTest, AClientWhoseAgentDiesStopsWaiting) {
   fs::path notes = make_file("Notes");
-  fs::path idle = make_dir("Idle");
   ASSERT_TRUE(start_agent());
   HOBJECT handle = handle_of(notes);
-  // Keeps the agent busy: no view is open, so it tries as long as it may.
-  EXPECT_EQ(SwitchToObject(handle_of(idle), 0, 600, FALSE), 0u);
+  // The host, stopped, answers nothing.
+  ASSERT_EQ(::kill(m_host->pid(), SIGSTOP), 0);
   NameBuffer buffer;
   ULONG result = 2;
   std::thread caller([&] { result = QueryPathTitle(handle, 0, 0, buffer.text); });
@@ -277,7 +289,7 @@ TEST_F(AgentHostTest, AClientWhoseAgentDiesStopsWaiting) {
 TEST_F(AgentHostTest, ALateReplyIsNeverTakenForTheNextCall) {
   auto* desktop = os2::desktop::memory_desktop();
   if (!desktop) GTEST_SKIP() << "the calls' bound is driven through the memory desktop's clock";
-  fs::path dir = make_dir("Desk"), idle = make_dir("Idle"), closed = make_dir("Closed");
+  fs::path dir = make_dir("Desk"), closed = make_dir("Closed");
   fs::path first = make_file("Desk/First"), second = make_file("Desk/Second");
   ASSERT_TRUE(start_agent());
   HOBJECT folder = handle_of(dir), a = handle_of(first), b = handle_of(second);
@@ -285,14 +297,13 @@ TEST_F(AgentHostTest, ALateReplyIsNeverTakenForTheNextCall) {
   ULONG record_a = os2::wps::client_query_record(a), record_b = os2::wps::client_query_record(b);
   ASSERT_TRUE(record_a && record_b);
 
-  // The agent is held up by a switch request that finds no view (in real
-  // time, inside the host). Meanwhile one call of each kind gives up: its
-  // bound passes on this process's clock, driven by hand.
+  // The agent is held up: its host is stopped. Meanwhile one call of each
+  // kind gives up: its bound passes on this process's clock, driven by hand.
   desktop->use_manual_clock(1000);
   struct RealClockAfterwards {
     ~RealClockAfterwards() { os2::desktop::memory_desktop()->use_real_clock(); }
   } real_clock_afterwards;
-  ASSERT_EQ(SwitchToObject(handle_of(idle), 0, AGENT_SWITCH_SECONDS_MAX, FALSE), 0u);
+  ASSERT_EQ(::kill(m_host->pid(), SIGSTOP), 0);
   auto gives_up = [&](const char* queue, auto call) {
     ULONG result = 99;
     std::thread caller([&] { result = call(); });
@@ -309,13 +320,15 @@ TEST_F(AgentHostTest, ALateReplyIsNeverTakenForTheNextCall) {
   EXPECT_EQ(gives_up(AGENT_SWITCHTO_QUEUE, [&] { return SwitchToObject(folder, 0, 1, TRUE); }), 0u);
 
   // The next call of each kind waits while the agent is still held up, so
-  // the late reply reaches its queue ahead of its own.
+  // the late reply reaches its queue ahead of its own once the host goes on.
   HOBJECT handle = 99, no_view = handle_of(closed);
   ULONG named = 99, switched = 99;
   NameBuffer name;
   std::thread handle_call([&] { handle = HObjectFromID(record_b, 1); });
   std::thread name_call([&] { named = QueryPathTitle(b, 0, 0, name.text); });
   std::thread switch_call([&] { switched = SwitchToObject(no_view, 0, 1, TRUE); });
+  for (const char* queue : {AGENT_GETHANDLE_QUEUE, AGENT_GETNAME_QUEUE, AGENT_SWITCHTO_QUEUE}) wait_for_queue(queue);
+  ASSERT_EQ(::kill(m_host->pid(), SIGCONT), 0);
   handle_call.join();
   name_call.join();
   switch_call.join();
