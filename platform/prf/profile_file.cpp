@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -62,37 +64,48 @@ FileStamp stamp_from(const struct stat& st) {
           static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-// Reads `size` bytes from the start of the file; a short read means the
-// file is not what fstat said.
-DosResult<Bytes> read_exactly(int fd, size_t size) {
-  Bytes out(size);
-  size_t done = 0;
-  while (done < size) {
-    ssize_t got = ::pread(fd, out.data() + done, size - done, static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Failure{error_from_errno(errno)};
-    if (got == 0) return Failure{PRFERR_INVALID_FILE};
-    done += static_cast<size_t>(got);
-  }
-  return out;
-}
+// The file read from the start as far as the reader asks, a chunk at a
+// time; a short read means the file is not what fstat said.
+class FileBytes {
+ public:
+  FileBytes(int fd, size_t size) : m_fd(fd), m_size(size) {}
 
-// Only a regular file can be a profile, and its header must fit before the
-// rest is read: neither a FIFO nor a large file of something else is read.
+  std::span<const uint8_t> read_through(size_t end) {
+    size_t want = std::min(m_size, std::max(end, m_bytes.size() + kChunk));
+    size_t done = m_bytes.size();
+    m_bytes.resize(want);
+    while (done < want) {
+      ssize_t got = ::pread(m_fd, m_bytes.data() + done, want - done, static_cast<off_t>(done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        m_error = got < 0 ? error_from_errno(errno) : PRFERR_INVALID_FILE;
+        m_bytes.resize(done);
+        return {};
+      }
+      done += static_cast<size_t>(got);
+    }
+    return m_bytes;
+  }
+  // Why the last read failed, if it did.
+  std::optional<uint32_t> error() const { return m_error; }
+
+ private:
+  static constexpr size_t kChunk = 64 * 1024;
+  int m_fd;
+  size_t m_size;
+  Bytes m_bytes;
+  std::optional<uint32_t> m_error;
+};
+
+// Only a regular file can be a profile: a FIFO is never read, and a large
+// file only as far as its records reach.
 DosResult<LoadedProfile> load_from(int fd) {
   struct stat st{};
   if (::fstat(fd, &st) != 0) return Failure{error_from_errno(errno)};
   if (!S_ISREG(st.st_mode)) return Failure{PRFERR_INVALID_FILE};
-  size_t size = static_cast<size_t>(st.st_size);
-  if (size != 0) {
-    auto head = read_exactly(fd, std::min(size, kProfileHeadSize));
-    if (!head) return Failure{head.error()};
-    if (!profile_head_fits(*head, size)) return Failure{PRFERR_INVALID_FILE};
-  }
-  auto bytes = read_exactly(fd, size);
-  if (!bytes) return Failure{bytes.error()};
-  auto data = decode_profile(*bytes);
-  if (!data) return Failure{data.error()};
+  FileBytes file(fd, static_cast<size_t>(st.st_size));
+  auto data = decode_profile(static_cast<uint64_t>(st.st_size), [&](size_t end) { return file.read_through(end); });
+  if (!data) return Failure{file.error().value_or(data.error())};
   return LoadedProfile{std::move(*data), stamp_from(st)};
 }
 

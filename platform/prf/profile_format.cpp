@@ -39,17 +39,21 @@ void put_u32(Bytes& out, size_t at, uint32_t value) {
 }
 
 // Walks a file record by record, refusing any read outside it and any
-// record that does not start exactly where the last one ended.
+// record that does not start exactly where the last one ended. The bytes
+// are fetched as records claim them.
 class Reader {
  public:
-  explicit Reader(std::span<const uint8_t> file) : m_file(file) {}
+  Reader(uint64_t size, const ProfileBytes& read_through) : m_size(size), m_read_through(read_through) {}
 
+  // Only within what has been claimed.
   uint32_t u32(size_t at) const { return get_u32(m_file, at); }
 
   // A record of `size` bytes at `offset`, which must be the mark; moves the
   // mark to its end.
   bool claim(size_t offset, size_t size) {
-    if (offset != m_mark || size > m_file.size() - offset) return false;
+    if (offset != m_mark || offset > m_size || size > m_size - offset) return false;
+    if (m_file.size() < offset + size) m_file = m_read_through(offset + size);
+    if (m_file.size() < offset + size) return false;
     m_mark = offset + size;
     return true;
   }
@@ -73,8 +77,12 @@ class Reader {
   }
 
   size_t mark() const { return m_mark; }
+  // The bytes claimed so far: the whole file once the mark reached its end.
+  std::span<const uint8_t> claimed() const { return m_file.first(m_mark); }
 
  private:
+  uint64_t m_size;
+  const ProfileBytes& m_read_through;
   std::span<const uint8_t> m_file;
   size_t m_mark = 0;
 };
@@ -135,16 +143,21 @@ bool profile_head_fits(std::span<const uint8_t> head, uint64_t file_size) {
 }
 
 DosResult<ProfileData> decode_profile(std::span<const uint8_t> file) {
+  return decode_profile(file.size(), [file](size_t) { return file; });
+}
+
+DosResult<ProfileData> decode_profile(uint64_t file_size, const ProfileBytes& read_through) {
   ProfileData data;
-  if (file.empty()) return data;
-  if (!profile_head_fits(file, file.size())) return Failure{PRFERR_INVALID_FILE};
-  const Layout& layout = get_u32(file, 0) == kProfileSignature ? kCurrentLayout : kOldLayout;
-  Reader in(file);
-  if (!in.claim(0, layout.header_size)) return Failure{PRFERR_INVALID_FILE};
-  if (layout.checksummed && in.u32(kChecksumAt) != crc32(file.subspan(kChecksummedFrom)))
-    return Failure{PRFERR_INVALID_FILE};
+  if (file_size == 0) return data;
+  Reader in(file_size, read_through);
+  if (!in.claim(0, kProfileHeadSize) || !profile_head_fits(in.claimed(), file_size)) return Failure{PRFERR_INVALID_FILE};
+  const Layout& layout = in.u32(0) == kProfileSignature ? kCurrentLayout : kOldLayout;
+  if (!in.claim(kProfileHeadSize, layout.header_size - kProfileHeadSize)) return Failure{PRFERR_INVALID_FILE};
   uint32_t first_app = in.u32(layout.first_app_at), app_count = in.u32(layout.app_count_at);
-  if (!decode_apps(in, first_app, app_count, data) || in.mark() != file.size()) return Failure{PRFERR_INVALID_FILE};
+  uint32_t checksum = in.u32(kChecksumAt);
+  if (!decode_apps(in, first_app, app_count, data) || in.mark() != file_size) return Failure{PRFERR_INVALID_FILE};
+  if (layout.checksummed && checksum != crc32(in.claimed().subspan(kChecksummedFrom)))
+    return Failure{PRFERR_INVALID_FILE};
   return data;
 }
 

@@ -42,6 +42,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "dos/result.h"
@@ -61,6 +62,16 @@ bool profile_head_fits(std::span<const uint8_t> head, uint64_t file_size);
 
 // PRFERR_INVALID_FILE for anything that is not a well-formed profile.
 DosResult<ProfileData> decode_profile(std::span<const uint8_t> file);
+
+// Makes at least the first `end` bytes of the file available and returns
+// all that are (nothing on a read error).
+using ProfileBytes = std::function<std::span<const uint8_t>(size_t end)>;
+
+// The same for a file of `file_size` bytes that is read only as far as its
+// records reach: one whose header claims far more than its records hold is
+// refused before the rest is read. The checksum is checked last, once the
+// records have been read up to the end.
+DosResult<ProfileData> decode_profile(uint64_t file_size, const ProfileBytes& read_through);
 
 // The current layout. Fails with PRFERR_WRITE_FAILED when the profile would
 // not fit the 32-bit offsets of the layout.
