@@ -9,8 +9,8 @@
 #include "class_loader.h"
 #include "host_requests.h"
 #include "os2/win.h"
+#include "pm/stop_signals.h"
 #include "request_mailbox.h"
-#include "stop_signals.h"
 #include "wps/folder_views.h"
 #include "wps/host_server.h"
 #include "wps/object_store.h"
@@ -67,7 +67,7 @@ int run_host(HAB hab, HMQ hmq) {
   g_mailbox = &mailbox;
   g_requests = &requests;
   server.start([&mailbox](const HostCall& call) { return mailbox.call(call); });
-  watch_stop_signals(hmq);
+  os2::pm::watch_stop_signals(hmq);
 
   run_message_loop(hab);
 
@@ -84,7 +84,7 @@ int run_host(HAB hab, HMQ hmq) {
 }  // namespace
 
 int main() {
-  block_stop_signals();
+  os2::pm::block_stop_signals();
   HAB hab = WinInitialize(0);
   HMQ hmq = hab ? WinCreateMsgQueue(hab, 0) : NULLHANDLE;
   if (!hmq) return fail(kNoPm, "PM could not be initialised");

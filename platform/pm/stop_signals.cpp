@@ -1,12 +1,12 @@
 // Turning stop signals into WM_QUIT; see stop_signals.h.
-#include "stop_signals.h"
+#include "pm/stop_signals.h"
 
 #include <pthread.h>
 #include <signal.h>
 
 #include <thread>
 
-namespace os2::wps {
+namespace os2::pm {
 
 namespace {
 
@@ -19,6 +19,13 @@ sigset_t stop_set() {
   return set;
 }
 
+int next_signal(const sigset_t& set) {
+  int signo = 0;
+  while (sigwait(&set, &signo) != 0) {
+  }
+  return signo;
+}
+
 }  // namespace
 
 void block_stop_signals() {
@@ -29,11 +36,16 @@ void block_stop_signals() {
 void watch_stop_signals(HMQ hmq) {
   std::thread([hmq] {
     sigset_t set = stop_set();
-    int signo = 0;
-    while (sigwait(&set, &signo) != 0) {
-    }
+    next_signal(set);
     WinPostQueueMsg(hmq, WM_QUIT, nullptr, nullptr);
+    int signo = next_signal(set);
+    ::signal(signo, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signo);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    ::raise(signo);
   }).detach();
 }
 
-}  // namespace os2::wps
+}  // namespace os2::pm
