@@ -230,34 +230,6 @@ TEST_F(ProfileApi, FilesThatAreNotProfilesAreRefusedAndKept) {
   }
 }
 
-// Bytes this process has read from files so far.
-uint64_t bytes_read() {
-  std::ifstream io("/proc/self/io");
-  std::string field;
-  uint64_t value = 0;
-  while (io >> field >> value)
-    if (field == "rchar:") return value;
-  return 0;
-}
-
-// A file as large as its header says, whose records end long before: it is
-// refused once the records end, not after reading the rest.
-TEST_F(ProfileApi, AHeaderClaimingMoreThanTheRecordsHoldIsRefusedUnread) {
-  constexpr uint64_t kClaimed = 1ull << 30;
-  for (const char* signature : {"PRF2", "PRF\x1a"}) {
-    SCOPED_TRACE(signature);
-    std::string head(signature, 4);
-    for (int i = 0; i < 4; ++i) head += char((kClaimed >> (8 * i)) & 0xff);
-    head += std::string(12, '\0');  // no checksum, no application
-    write_file(ini(), head);
-    ASSERT_EQ(::truncate(ini().c_str(), kClaimed), 0);  // sparse: costs no disk
-    uint64_t before = bytes_read();
-    EXPECT_EQ(PrfOpenProfile(0, ini().c_str()), NULLHANDLE);
-    EXPECT_LT(bytes_read() - before, 1u << 20);
-  }
-  std::filesystem::remove(ini());
-}
-
 TEST_F(ProfileApi, OldLayoutIsReadAndWrittenBackInTheNewOne) {
   auto old = os2_test::old_layout_profile();
   write_file(ini(), std::string(old.begin(), old.end()));
@@ -300,6 +272,24 @@ uint64_t bytes_read_so_far() {
   while (io >> field >> value)
     if (field == "rchar:") return value;
   return 0;
+}
+
+// A file as large as its header says, whose records end long before: it is
+// refused once the records end, not after reading the rest.
+TEST_F(ProfileApi, AHeaderClaimingMoreThanTheRecordsHoldIsRefusedUnread) {
+  constexpr uint64_t kClaimed = 1ull << 30;
+  for (const char* signature : {"PRF2", "PRF\x1a"}) {
+    SCOPED_TRACE(signature);
+    std::string head(signature, 4);
+    for (int i = 0; i < 4; ++i) head += char((kClaimed >> (8 * i)) & 0xff);
+    head += std::string(12, '\0');  // no checksum, no application
+    write_file(ini(), head);
+    ASSERT_EQ(::truncate(ini().c_str(), kClaimed), 0);  // sparse: costs no disk
+    uint64_t before = bytes_read_so_far();
+    EXPECT_EQ(PrfOpenProfile(0, ini().c_str()), NULLHANDLE);
+    EXPECT_LT(bytes_read_so_far() - before, 1u << 20);
+  }
+  std::filesystem::remove(ini());
 }
 
 TEST_F(ProfileApi, OnlyRegularFilesAreRead) {
