@@ -81,6 +81,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quenvale)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Quenvale developers")
+# The licence; the package carries it in its copyright file (MIT).
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "Quenvale developers <quenvale@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen corner and edge actions for the desktop")
 # CPack puts the summary first and indents the paragraphs.

@@ -60,8 +60,11 @@ ObjectStore::ObjectStore(FaceMaker faces) : m_faces(std::move(faces)) {}
 
 ObjectStore::~ObjectStore() {
   if (current_store() == this) set_current_store(nullptr);
-  for (auto& [path, node] : m_nodes)
-    if (node->face && m_faces.release) m_faces.release(node->face);
+  auto release = [this](ObjectNode& node) {
+    if (node.face && m_faces.release) m_faces.release(node.face);
+  };
+  for (auto& [path, node] : m_nodes) release(*node);
+  for (auto& node : m_retired) release(*node);
 }
 
 bool ObjectStore::start() {
@@ -94,7 +97,10 @@ ObjectNode* ObjectStore::wake(const fs::path& host_path) {
 ObjectNode* ObjectStore::wake_locked(const fs::path& host_path) {
   fs::path key = host_path.lexically_normal();
   if (!key.has_filename() && key != key.root_path()) key = key.parent_path();  // "dir/" is "dir"
-  if (auto it = m_nodes.find(key); it != m_nodes.end()) return it->second.get();
+  if (auto it = m_nodes.find(key); it != m_nodes.end()) {
+    if (still_there(*it->second)) return it->second.get();
+    retire_locked(it);  // gone, or replaced by another kind of object: wake what is there now
+  }
   std::error_code error;
   ObjectKind kind = kind_at(key, error);
   if (error) return nullptr;
@@ -106,6 +112,29 @@ ObjectNode* ObjectStore::wake_locked(const fs::path& host_path) {
   m_nodes.emplace(key, std::move(node));
   if (m_faces.make) raw->face = m_faces.make(*raw);
   return raw;
+}
+
+bool ObjectStore::still_there(const ObjectNode& node) {
+  std::error_code error;
+  ObjectKind kind = kind_at(node.host_path, error);
+  return !error && kind == node.kind;
+}
+
+void ObjectStore::retire_locked(std::map<fs::path, std::unique_ptr<ObjectNode>>::iterator it) {
+  ObjectNode& node = *it->second;
+  if (node.folder) {
+    remove_from_contents(*node.folder, node);
+    node.folder = nullptr;
+  }
+  m_retired.push_back(std::move(it->second));
+  m_nodes.erase(it);
+}
+
+ObjectNode* ObjectStore::from_record(uint32_t record_id) {
+  std::lock_guard lock(m_mutex);
+  ObjectNode* node = m_records.object_of(record_id);
+  if (!node) return nullptr;
+  return wake_locked(node->host_path) == node ? node : nullptr;
 }
 
 ObjectNode* ObjectStore::from_handle(HOBJECT handle) {
@@ -236,9 +265,16 @@ bool ObjectStore::delete_use_item(ObjectNode& object, PUSEITEM use) {
 
 ObjectNode* ObjectStore::object_of_view(HWND frame) {
   std::lock_guard lock(m_mutex);
+  auto has_view = [frame](const ObjectNode& node) {
+    for (auto& item : node.use_list)
+      if (item.use.type == USAGE_OPENVIEW && item.view.handle == frame) return true;
+    return false;
+  };
   for (auto& [path, node] : m_nodes)
-    for (auto& item : node->use_list)
-      if (item.use.type == USAGE_OPENVIEW && item.view.handle == frame) return node.get();
+    if (has_view(*node)) return node.get();
+  // A view stays open when its folder is deleted, until the user closes it.
+  for (auto& node : m_retired)
+    if (has_view(*node)) return node.get();
   return nullptr;
 }
 

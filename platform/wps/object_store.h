@@ -2,8 +2,12 @@
 // directory is a folder, a symbolic link is a shadow of the object it links
 // to, anything else is a data file. The desktop folder is "Desktop" in the
 // system directory, with the object id <WP_DESKTOP>. Objects wake on first
-// use and stay awake while the store lives; their persistent handles come
-// from the HandleStore.
+// use and stay awake while their file is there; their persistent handles
+// come from the HandleStore. An object whose file went away (deleted by any
+// program) is no object: the next lookup finds that out, unlinks it from
+// its folder and keeps the node aside, so pointers to it stay valid; a file
+// that comes back under the same path wakes as a new object with the same
+// handle.
 //
 // One store serves a process (the shell host, or a test); current_store()
 // finds it. All methods are thread-safe: the store's mutex is recursive,
@@ -19,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "wps/drive_watch.h"
 #include "wps/handle_store.h"
@@ -49,6 +54,8 @@ class ObjectStore {
   // The object at a host path, woken when needed; null when nothing is there.
   ObjectNode* wake(const std::filesystem::path& host_path);
   ObjectNode* from_handle(HOBJECT handle);
+  // The object a live container record shows; null when its file is gone.
+  ObjectNode* from_record(uint32_t record_id);
   // A fully qualified OS/2 name or an object id such as "<WP_DESKTOP>".
   ObjectNode* from_name(std::string_view name);
   HOBJECT handle_of(ObjectNode& object);
@@ -81,6 +88,10 @@ class ObjectStore {
 
  private:
   ObjectNode* wake_locked(const std::filesystem::path& host_path);
+  // Whether an awake node's file is still there, as the same kind of object.
+  static bool still_there(const ObjectNode& node);
+  // Moves a node whose file went away out of the awake set and its folder.
+  void retire_locked(std::map<std::filesystem::path, std::unique_ptr<ObjectNode>>::iterator it);
   void link_contents(ObjectNode& folder, PopulateMode mode);
   void refresh_views_of(ObjectNode& folder);
 
@@ -90,6 +101,7 @@ class ObjectStore {
   DriveWatch m_drives;  // names objects by the drive table without rereading it each time
   RecordTable m_records;
   std::map<std::filesystem::path, std::unique_ptr<ObjectNode>> m_nodes;  // awake objects by host path
+  std::vector<std::unique_ptr<ObjectNode>> m_retired;  // objects whose file went away; kept for borrowers
   std::filesystem::path m_desktop_path;
 };
 

@@ -79,7 +79,7 @@ ObjectStore::FaceMaker shell_faces() { return {make_face, release_face}; }
 extern "C" SOMAny* APIENTRY WpsObjectFromRecord(ULONG ulRecordId) {
   try {
     os2::wps::ObjectStore* store = os2::wps::current_store();
-    return store ? os2::wps::face_of(store->records().object_of(ulRecordId)) : nullptr;
+    return store ? os2::wps::face_of(store->from_record(ulRecordId)) : nullptr;
   } catch (...) {
     return nullptr;
   }

@@ -116,6 +116,43 @@ TEST_F(AgentHostTest, NameIsTheFolderBackslashAndTitleOrTheRealName) {
   EXPECT_EQ(QueryPathTitle(handle, 0, 0, nullptr), 0u);
 }
 
+TEST_F(AgentHostTest, ADeletedObjectIsNoObjectUntilItComesBack) {
+  fs::path dir = make_dir("Shelf"), sub = make_dir("Shelf/Inner");
+  fs::path notes = make_file("Shelf/Notes");
+  ASSERT_TRUE(start_agent());
+  HOBJECT folder = handle_of(dir), file = handle_of(notes), inner = handle_of(sub);
+  ASSERT_TRUE(folder && file && inner);
+  ASSERT_TRUE(open_view(folder));
+  ULONG record = os2::wps::client_query_record(file);
+  ASSERT_NE(record, 0u);
+  NameBuffer before;
+  ASSERT_EQ(QueryPathTitle(file, 0, 0, before.text), 1u);  // awake in the shell before it goes
+
+  // Deleted behind the shell's back, a file and a folder alike.
+  fs::remove(notes);
+  fs::remove(sub);
+  for (HOBJECT gone : {file, inner}) {
+    SCOPED_TRACE(gone);
+    NameBuffer title, real;
+    EXPECT_EQ(QueryPathTitle(gone, 0, 0, title.text), 1u);
+    EXPECT_EQ(title.str(), "");
+    EXPECT_EQ(QueryPathTitle(gone, 1, 1, real.text), 1u);
+    EXPECT_EQ(real.str(), "");
+    EXPECT_FALSE(WinSetObjectData(gone, "OPEN=DEFAULT"));
+  }
+  EXPECT_EQ(HObjectFromID(record, 0), 0u);
+  EXPECT_EQ(WinQueryObject(os2_name(notes).c_str()), 0u);
+
+  // Back under the same path: the same handle names it again.
+  make_file("Shelf/Notes");
+  make_dir("Shelf/Inner");
+  EXPECT_EQ(handle_of(notes), file);
+  NameBuffer again;
+  EXPECT_EQ(QueryPathTitle(file, 0, 0, again.text), 1u);
+  EXPECT_EQ(again.str(), before.str());
+  EXPECT_TRUE(WinSetObjectData(inner, "OPEN=DEFAULT"));
+}
+
 TEST_F(AgentHostTest, TheLongestNamesArriveWholeWithinTheBuffer) {
   // A folder name near the 260-byte limit and a title of 255 bytes.
   std::string folder_part = std::string(120, 'd') + "/" + std::string(90, 'e');
@@ -243,14 +280,19 @@ TEST_F(AgentHostTest, SwitchBringsAnOpenFolderViewToTheFront) {
       {a, 0, 0, TRUE, 0},
       {0x7fff0001, 0, 1, TRUE, 0},        // names nothing: no attempt
       {c, 0, 0, TRUE, 0},
-      // Not waiting: 0 whatever happened. Last, since its result goes to
-      // whoever holds the switch reply queue when the agent answers.
-      {a, 0, 1, FALSE, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "object " << row.object << " view " << row.view << " seconds " << row.seconds);
     EXPECT_EQ(SwitchToObject(row.object, row.view, row.seconds, row.wait), row.expected);
   }
+
+  // Not waiting: 0 whatever happens. The agent still serves the request and
+  // answers whoever holds the switch reply queue then: here the test, which
+  // reads that the view came forward.
+  HeldQueue reply(AGENT_SWITCHTO_QUEUE);
+  ASSERT_TRUE(reply.ok);
+  EXPECT_EQ(SwitchToObject(b, 0, 5, FALSE), 0u);
+  EXPECT_EQ(reply.wait(), 1u);
 }
 
 // Switch requests that find no view try for as long as they may; the name

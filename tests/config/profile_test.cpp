@@ -45,10 +45,12 @@ TEST_F(Profile, SaveWritesEachValueUnderItsPositionAndTriggerState) {
   EXPECT_EQ(Stored("Upper Left", "Objects 0"), std::nullopt);
 }
 
-TEST_F(Profile, EmptiedValuesLoseTheirKeysWhileDelayAndMarginStay) {
+TEST_F(Profile, EmptiedValuesLoseTheirKeysWhileDelayMarginAndFloatListsStay) {
   SetList(&At(200).titles[0], {"Editor", "Mail"});
   At(206).options[9] = 0x05;
   SetObjects(&At(201).objects[1], {9});
+  SetList(&FloatList(FloatTopId)->titles, {"Clock"});
+  SetList(&FloatList(FloatBottomId)->substrings, {"Desk", "pad"});
   ASSERT_EQ(SaveProfile(0), 1u);
 
   // A list holding only its terminator counts as empty as well.
@@ -56,6 +58,9 @@ TEST_F(Profile, EmptiedValuesLoseTheirKeysWhileDelayAndMarginStay) {
   ASSERT_EQ(ClearConfig(), 1u);
   EXPECT_EQ(At(200).titles[0].data, nullptr);
   EXPECT_EQ(At(206).options[9], 0);
+  // Clear is for the positions' entries; the float lists are not among them.
+  EXPECT_EQ(BlockBytes(FloatList(FloatTopId)->titles), MultiBytes({"Clock"}));
+  EXPECT_EQ(BlockBytes(FloatList(FloatBottomId)->substrings), MultiBytes({"Desk", "pad"}));
   ASSERT_EQ(SaveProfile(0), 1u);
   EXPECT_EQ(Stored("Upper Left", "Windows 0"), std::nullopt);
   EXPECT_EQ(Stored("Down", "Options 9"), std::nullopt);

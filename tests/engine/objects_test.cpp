@@ -106,13 +106,16 @@ TEST_F(ObjectsInTheShell, OpenInListOrderAndAHandleNamingNothingStopsNoneAfterIt
   auto [a, in_a] = Folder("A");
   auto [b, in_b] = Folder("B");
   auto [c, in_c] = Folder("C");
-  ASSERT_TRUE(a && b && c);
+  auto [gone, in_gone] = Folder("Gone");
+  ASSERT_TRUE(a && b && c && gone);
+  std::filesystem::remove_all(work_dir() / "Gone");  // deleted while the shell runs: its handle names nothing now
   CONFIGBLOCK objects = {};
-  const HOBJECT handles[] = {b, 0x7fff0001, a, 0, c};
+  const HOBJECT handles[] = {b, 0x7fff0001, gone, a, 0, c};
   ASSERT_TRUE(StoreBlock(&objects, handles, sizeof(handles)));
   EXPECT_TRUE(OpenObjects(&objects));
   FreeBlock(&objects);
   for (HOBJECT folder : {a, b, c}) EXPECT_EQ(os2::wps::client_count_views(folder), 1u) << folder;
+  EXPECT_EQ(os2::wps::client_count_views(gone), 0u);
   // Each view makes the records of what it shows as it opens, so the
   // records of the three files come in the order the folders opened.
   ULONG record_b = os2::wps::client_query_record(in_b), record_a = os2::wps::client_query_record(in_a),

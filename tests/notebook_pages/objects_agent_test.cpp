@@ -138,10 +138,15 @@ TEST_F(ObjectsWithAgent, AddTakesTheChosenFilesWithTheirObjects) {
 }
 
 TEST_F(ObjectsWithAgent, ChangingTheEntryReloadsTheList) {
-  fs::path file = MakeFile("plan.txt");
+  fs::path file = MakeFile("plan.txt"), deleted = MakeFile("gone.txt");
   HOBJECT object = WinQueryObject(engine_test::Os2Name(file).c_str());
+  HOBJECT gone = WinQueryObject(engine_test::Os2Name(deleted).c_str());
   ASSERT_NE(object, NULLHANDLE);
-  SetHandles(&At(200).objects[0], {object, 0x7fff0001});  // the second names no object
+  ASSERT_NE(gone, NULLHANDLE);
+  ASSERT_EQ(PathTitle(gone), engine_test::Os2Name(deleted));
+  fs::remove(deleted);  // while the shell runs
+  // The second was never any object's, the third's file is gone.
+  SetHandles(&At(200).objects[0], {object, 0x7fff0001, gone});
   SetHandles(&At(204).objects[TS_CTRL], {object});
   RefreshByClick();
   EXPECT_EQ(Items(box), std::vector<std::string>{PathTitle(object)});
