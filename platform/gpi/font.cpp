@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gpi/font_fallback.h"
+
 namespace os2::gpi {
 namespace {
 
@@ -71,6 +73,9 @@ std::shared_ptr<Font> Font::open(const std::filesystem::path& file, int decipoin
 }
 
 Font::Font(std::unique_ptr<Impl> impl, int decipoints) : m_impl(std::move(impl)), m_decipoints(decipoints) {
+  const FT_Face face = m_impl->face;
+  if (face->family_name) m_family = face->family_name;
+  if (face->style_flags & FT_STYLE_FLAG_BOLD) m_weight = Weight::Bold;
   m_metrics = measure();
 }
 
@@ -97,8 +102,22 @@ FontMetrics Font::measure() const {
 }
 
 const Glyph& Font::glyph(char32_t code_point) const {
+  {
+    std::lock_guard lock(m_mutex);
+    auto found = m_glyphs.find(code_point);
+    if (found != m_glyphs.end()) return found->second;
+    if (FT_Get_Char_Index(m_impl->face, code_point) != 0) return render(code_point);
+  }
+  // Looked for without our lock: the other font takes its own.
+  std::optional<Glyph> borrowed = fallback_glyph(*this, code_point);
   std::lock_guard lock(m_mutex);
-  return render(code_point);
+  if (!borrowed) return render(code_point);
+  return m_glyphs.emplace(code_point, std::move(*borrowed)).first->second;
+}
+
+bool Font::has_glyph(char32_t code_point) const {
+  std::lock_guard lock(m_mutex);
+  return FT_Get_Char_Index(m_impl->face, code_point) != 0;
 }
 
 // Called with the lock held (or from the constructor).

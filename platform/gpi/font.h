@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "gpi/font_locator.h"
 
 namespace os2::gpi {
 
@@ -47,10 +50,16 @@ class Font {
 
   const FontMetrics& metrics() const { return m_metrics; }
   int decipoints() const { return m_decipoints; }
+  const std::string& family() const { return m_family; }
+  Weight weight() const { return m_weight; }
 
-  // The glyph of a code point (the font's missing-glyph box when it has
-  // none). The reference stays valid as long as the font.
+  // The glyph of a code point. A character this font lacks is drawn by an
+  // installed font that has it (see font_fallback.h), and only when none
+  // has it by this font's missing-glyph box. The reference stays valid as
+  // long as the font.
   const Glyph& glyph(char32_t code_point) const;
+  // Whether this font itself has a glyph for the code point.
+  bool has_glyph(char32_t code_point) const;
 
  private:
   struct Impl;
@@ -60,6 +69,8 @@ class Font {
 
   std::unique_ptr<Impl> m_impl;
   int m_decipoints;
+  std::string m_family;
+  Weight m_weight = Weight::Regular;
   FontMetrics m_metrics;
   mutable std::mutex m_mutex;  // a FreeType face serves one thread at a time
   mutable std::unordered_map<char32_t, Glyph> m_glyphs;

@@ -15,7 +15,9 @@ constexpr int kDefaultDecipoints = 80;
 std::mutex g_mutex;
 std::map<std::pair<std::string, int>, std::shared_ptr<Font>> g_fonts;
 
-std::shared_ptr<Font> open_file(const std::filesystem::path& file, int decipoints) {
+}  // namespace
+
+std::shared_ptr<Font> open_font_file(const std::filesystem::path& file, int decipoints) {
   std::lock_guard lock(g_mutex);
   auto key = std::make_pair(file.string(), decipoints);
   auto found = g_fonts.find(key);
@@ -25,15 +27,13 @@ std::shared_ptr<Font> open_file(const std::filesystem::path& file, int decipoint
   return font;
 }
 
-}  // namespace
-
 std::shared_ptr<Font> open_font(std::string_view face_name, int decipoints) {
   auto table = font_table();
   const Face* face = table->find(face_name);
   if (!face) face = table->find(kDefaultFace);
   if (!face && !table->faces().empty()) face = &table->faces().front();
   if (!face) return nullptr;
-  return open_file(face->host.file, decipoints > 0 ? decipoints : kDefaultDecipoints);
+  return open_font_file(face->host.file, decipoints > 0 ? decipoints : kDefaultDecipoints);
 }
 
 std::shared_ptr<Font> open_font_by_name(std::string_view font_name_size) {

@@ -23,6 +23,10 @@ enum class Weight { Regular, Bold };
 
 std::optional<HostFont> locate_font(std::string_view family, FamilyMatch match, Weight weight = Weight::Regular);
 
+// fontconfig's choice of an installed font that has a glyph for the code
+// point, as close to `family` as it can; nothing when no font has one.
+std::optional<HostFont> locate_font_with(char32_t code_point, std::string_view family, Weight weight);
+
 // Reads the family of a font file; nothing when the file is not a font.
 std::optional<HostFont> inspect_font_file(const std::filesystem::path& file);
 

@@ -8,6 +8,7 @@
 #include "os2/drg.h"
 #include "pm/app_switch.h"
 #include "pm/drag/layer_drag.h"
+#include "wps/contents_view.h"
 #include "wps/shell_classes.h"
 
 namespace os2::wps {
@@ -16,32 +17,8 @@ namespace {
 
 constexpr const char* kViewClass = "WPS.FolderContents";
 constexpr ULONG kFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_TASKLIST | FCF_SHELLPOSITION;
-constexpr LONG kLineHeight = 18;  // pixels per object in the contents list
 
 FolderViews* g_views = nullptr;  // the views of this process, for the window procedure
-
-// The contents view lists the titles of the objects it has records for.
-void paint_contents(HWND client) {
-  RECTL area{};
-  HPS hps = WinBeginPaint(client, NULLHANDLE, &area);
-  RECTL all{};
-  WinQueryWindowRect(client, &all);
-  WinFillRect(hps, &all, SYSCLR_WINDOW);
-  HWND frame = WinQueryWindow(client, QW_PARENT);
-  ObjectStore* store = current_store();
-  std::vector<std::string> titles;
-  if (store) {
-    std::lock_guard lock(store->mutex());
-    for (ObjectNode* node : store->records().objects_in(frame)) titles.push_back(node->title);
-  }
-  RECTL line{all.xLeft + 8, all.yTop - kLineHeight, all.xRight, all.yTop};
-  for (const auto& title : titles) {
-    WinDrawText(hps, static_cast<LONG>(title.size()), title.c_str(), &line, SYSCLR_WINDOWTEXT, 0, DT_LEFT | DT_VCENTER);
-    line.yTop -= kLineHeight;
-    line.yBottom -= kLineHeight;
-  }
-  WinEndPaint(hps);
-}
 
 // ---- Dragging objects out of the view ----------------------------------------
 // PM's drag button is button 2: a drag starts once the pointer moved a few
@@ -78,19 +55,13 @@ DRAGITEM object_item(HWND client, ObjectNode& node, uint32_t record) {
 // The drag information for the object on the line at `at`; null when no
 // object is shown there.
 PDRAGINFO drag_info_at(HWND client, POINTL at) {
-  RECTL all{};
-  WinQueryWindowRect(client, &all);
-  LONG line = (all.yTop - 1 - at.y) / kLineHeight;
+  ObjectNode* node = object_at(client, at);
   ObjectStore* store = current_store();
-  if (!store || at.y >= all.yTop || line < 0) return nullptr;
-  HWND frame = WinQueryWindow(client, QW_PARENT);
-  std::lock_guard lock(store->mutex());
-  std::vector<ObjectNode*> objects = store->records().objects_in(frame);
-  if (static_cast<size_t>(line) >= objects.size()) return nullptr;
-  ObjectNode& node = *objects[line];
+  if (!node || !store) return nullptr;
   PDRAGINFO info = DrgAllocDraginfo(1);
   if (!info) return nullptr;
-  DRAGITEM item = object_item(client, node, store->records().record_of(&node, frame));
+  std::lock_guard lock(store->mutex());
+  DRAGITEM item = object_item(client, *node, store->records().record_of(node, WinQueryWindow(client, QW_PARENT)));
   DrgSetDragitem(info, &item, sizeof item, 0);
   return info;
 }
@@ -127,11 +98,17 @@ MRESULT EXPENTRY contents_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MOUSEMOVE:
       pointer_moved(hwnd, mp1);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK:
+    case WM_CHAR:
+      if (contents_input(hwnd, msg, mp1, mp2)) return MRFROMLONG(TRUE);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CLOSE:
       // Closing the view, not the shell: the default would quit the host.
       if (g_views) g_views->close_view(WinQueryWindow(hwnd, QW_PARENT));
       return nullptr;
     case WM_DESTROY:
+      forget_contents(hwnd);
       if (g_views) g_views->forget_view(WinQueryWindow(hwnd, QW_PARENT));
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     default:
@@ -169,6 +146,7 @@ HWND FolderViews::open_folder(ObjectNode& folder, ULONG view) {
   store->add_open_view(folder, VIEWITEM{view, frame, 0, client, 0});
   store->sync_records(folder, frame);
   WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  WinSetFocus(HWND_DESKTOP, client);  // the keys go to the objects at once
   return frame;
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "desktop/memory_desktop.h"
+#include "gpi/color.h"
+#include "wps/contents_view.h"
 #include "pm/test_support.h"
 #include "shell_test_support.h"
 #include "test_filter_folder.h"
@@ -43,6 +45,43 @@ class FolderViewsTest : public wps_test::ShellTest {
   }
 
   ULONG open_views(WPObject* object) { return m_views->count_views(*os2::wps::node_of(object)); }
+
+  // Opens the folder's contents view and paints it; its client window.
+  HWND show(WPFolder* folder) {
+    char open[] = "OPEN=CONTENTS";
+    EXPECT_TRUE(_wpSetup(folder, open));
+    PVIEWITEM view = _wpFindViewItem(folder, VIEW_ANY, nullptr);
+    if (!view) return NULLHANDLE;
+    os2::pm::test::pump_until_idle(m_hab);
+    HWND client = WinWindowFromID(view->handle, FID_CLIENT);
+    WinUpdateWindow(client);
+    return client;
+  }
+  // A point on the line of the object with this title, in desktop
+  // coordinates; `x` from the client's left edge.
+  POINTL line_of(HWND client, WPFolder* folder, const std::string& title, LONG x = 60) {
+    auto titles = titles_of(folder);
+    LONG line = static_cast<LONG>(std::find(titles.begin(), titles.end(), title) - titles.begin());
+    RECTL r{};
+    WinQueryWindowRect(client, &r);
+    POINTL p{x, r.yTop - line * os2::wps::kLineHeight - os2::wps::kLineHeight / 2};
+    WinMapWindowPoints(client, HWND_DESKTOP, &p, 1);
+    return p;
+  }
+  void click(POINTL at, int times) {
+    auto* desktop = os2::desktop::memory_desktop();
+    desktop->move_pointer(at.x, at.y);
+    for (int i = 0; i < times; ++i) {
+      desktop->press_button(os2::desktop::kButton1);
+      desktop->release_button(os2::desktop::kButton1);
+      desktop->advance_clock(50);
+    }
+    os2::pm::test::pump_until_idle(m_hab);
+  }
+  void press(USHORT vk) {
+    os2::desktop::memory_desktop()->type_key(0, vk);
+    os2::pm::test::pump_until_idle(m_hab);
+  }
 
   HAB m_hab = 0;
   HMQ m_hmq = 0;
@@ -126,6 +165,95 @@ TEST_F(FolderViewsTest, DataFileOpensThroughTheLauncher) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->view, ULONG{OPEN_RUNNING});
   EXPECT_FALSE(WinIsWindow(m_hab, view->handle));
+}
+
+// Each object's line shows its icon in front of its title: the file's
+// type's icon from the icon theme, the folder's own for a folder.
+TEST_F(FolderViewsTest, EachObjectShowsItsIconBesideItsTitle) {
+  fs::path dir = make_dir("写真と資料");
+  make_dir("写真と資料/Trips");
+  make_file("写真と資料/notes.txt");
+  make_file("写真と資料/旅行.png");
+  fs::create_directory_symlink(dir / "Trips", dir / "Link to trips");
+  WPFolder* folder = object_at(dir);
+  HWND client = show(folder);
+  ASSERT_NE(client, NULLHANDLE);
+  auto* desktop = os2::desktop::memory_desktop();
+  os2::gpi::PixelBuffer screen = desktop->screen_image();
+  EXPECT_FALSE(desktop->write_screen_image(fs::path(QV_WPS_PNG_DIR) / "folder_view.png"));
+
+  // The icon's square at the line's start, as the screen shows it.
+  const os2::gpi::Rgb window = *os2::gpi::color_from_index(SYSCLR_WINDOW);
+  auto icon_pixels = [&](const std::string& title) {
+    POINTL at = line_of(client, folder, title, 4);
+    std::vector<os2::gpi::Rgb> pixels;
+    for (LONG y = at.y - os2::wps::kIconSize / 2; y < at.y + os2::wps::kIconSize / 2; ++y)
+      for (LONG x = at.x; x < at.x + os2::wps::kIconSize; ++x) pixels.push_back(screen.pixel(x, y));
+    return pixels;
+  };
+  for (const char* title : {"Trips", "notes.txt", "旅行.png", "Link to trips"}) {
+    auto pixels = icon_pixels(title);
+    EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [&](auto p) { return p != window; }), 30) << title;
+  }
+  EXPECT_NE(icon_pixels("Trips"), icon_pixels("notes.txt")) << "a folder looks like a folder";
+  EXPECT_NE(icon_pixels("notes.txt"), icon_pixels("旅行.png")) << "each type its own icon";
+  EXPECT_EQ(icon_pixels("Link to trips"), icon_pixels("Trips")) << "a shadow shows what it shadows";
+}
+
+TEST_F(FolderViewsTest, DoubleClickOpensTheObjectUnderThePointer) {
+  os2::desktop::memory_desktop()->use_manual_clock(1000);
+  fs::path dir = make_dir("Work");
+  fs::path sub = make_dir("Work/Sub");
+  fs::path report = make_file("Work/report.txt");
+  make_file("Work/later.txt");
+  fs::create_symlink(report, dir / "Report shadow");
+  WPFolder* folder = object_at(dir);
+  HWND client = show(folder);
+  auto* desktop = os2::desktop::memory_desktop();
+  const size_t before = desktop->launched().size();
+
+  click(line_of(client, folder, "later.txt"), 1);
+  EXPECT_EQ(desktop->launched().size(), before) << "one click only selects";
+  click(line_of(client, folder, "report.txt"), 2);
+  ASSERT_EQ(desktop->launched().size(), before + 1);
+  EXPECT_EQ(desktop->launched().back(), report.string());
+
+  click(line_of(client, folder, "Sub"), 2);
+  EXPECT_EQ(open_views(object_at(sub)), 1u) << "a folder opens as another view";
+  EXPECT_TRUE(WinIsWindow(m_hab, client)) << "and this view stays";
+
+  // A shadow opens what it shadows, which comes forward as it is open.
+  const size_t shadow_before = desktop->launched().size();
+  click(line_of(client, folder, "Report shadow"), 2);
+  EXPECT_EQ(open_views(object_at(report)), 1u);
+  EXPECT_EQ(desktop->launched().size(), shadow_before + 1) << "its program, gone, starts anew";
+  os2::desktop::memory_desktop()->use_real_clock();
+}
+
+TEST_F(FolderViewsTest, EnterOpensTheSelectedObjectAndArrowsMoveTheSelection) {
+  fs::path dir = make_dir("Keys");
+  fs::path first = make_dir("Keys/A folder");
+  fs::path second = make_file("Keys/b.txt");
+  WPFolder* folder = object_at(dir);
+  HWND client = show(folder);
+  ASSERT_EQ(titles_of(folder), (std::vector<std::string>{"A folder", "b.txt"}));
+  auto* desktop = os2::desktop::memory_desktop();
+  const size_t before = desktop->launched().size();
+
+  press(VK_NEWLINE);
+  EXPECT_EQ(desktop->launched().size(), before) << "nothing selected, nothing opens";
+  press(VK_DOWN);
+  press(VK_DOWN);
+  press(VK_DOWN);  // stays on the last
+  press(VK_NEWLINE);
+  ASSERT_EQ(desktop->launched().size(), before + 1);
+  EXPECT_EQ(desktop->launched().back(), second.string());
+
+  press(VK_UP);
+  press(VK_ENTER);
+  EXPECT_EQ(open_views(object_at(first)), 1u);
+  EXPECT_EQ(desktop->launched().size(), before + 1);
+  EXPECT_TRUE(WinIsWindow(m_hab, client));
 }
 
 }  // namespace
