@@ -15,8 +15,8 @@ class ScriptFallbackTest : public pmtest::PmTest {
  protected:
   // The pixels of the window's rectangle on the screen.
   std::vector<os2::gpi::Rgb> pixels_of(HWND hwnd) {
-    WinUpdateWindow(hwnd);
     pmtest::pump(hab);
+    WinUpdateWindow(hwnd);
     os2::gpi::PixelBuffer screen = desk().screen_image();
     RECTL r = pmtest::screen_rect(hwnd);
     std::vector<os2::gpi::Rgb> out;

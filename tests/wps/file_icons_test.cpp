@@ -88,7 +88,7 @@ TEST_F(FileIconsTest, TypeComesFromTheNameOrElseTheFirstBytes) {
   const Case cases[] = {
       {"letter.txt", "", "text/plain"},
       {"page.html", "", "text/html"},
-      {"run", "#!/bin/sh\necho hi\n", "application/x-shellscript"},
+      {"start-me", "#!/bin/sh\necho hi\n", "application/x-shellscript"},
       {"picture", "\x89PNG\r\n\x1a\n", "image/png"},
   };
   for (const Case& c : cases)

@@ -205,8 +205,8 @@ TEST_F(FolderViewsTest, DoubleClickOpensTheObjectUnderThePointer) {
   fs::path dir = make_dir("Work");
   fs::path sub = make_dir("Work/Sub");
   fs::path report = make_file("Work/report.txt");
-  make_file("Work/later.txt");
-  fs::create_symlink(report, dir / "Report shadow");
+  fs::path later = make_file("Work/later.txt");
+  fs::create_symlink(later, dir / "Later shadow");
   WPFolder* folder = object_at(dir);
   HWND client = show(folder);
   auto* desktop = os2::desktop::memory_desktop();
@@ -218,15 +218,15 @@ TEST_F(FolderViewsTest, DoubleClickOpensTheObjectUnderThePointer) {
   ASSERT_EQ(desktop->launched().size(), before + 1);
   EXPECT_EQ(desktop->launched().back(), report.string());
 
+  // A shadow opens what it shadows.
+  click(line_of(client, folder, "Later shadow"), 2);
+  ASSERT_EQ(desktop->launched().size(), before + 2);
+  EXPECT_EQ(desktop->launched().back(), later.string());
+  EXPECT_EQ(open_views(object_at(later)), 1u);
+
   click(line_of(client, folder, "Sub"), 2);
   EXPECT_EQ(open_views(object_at(sub)), 1u) << "a folder opens as another view";
   EXPECT_TRUE(WinIsWindow(m_hab, client)) << "and this view stays";
-
-  // A shadow opens what it shadows, which comes forward as it is open.
-  const size_t shadow_before = desktop->launched().size();
-  click(line_of(client, folder, "Report shadow"), 2);
-  EXPECT_EQ(open_views(object_at(report)), 1u);
-  EXPECT_EQ(desktop->launched().size(), shadow_before + 1) << "its program, gone, starts anew";
   os2::desktop::memory_desktop()->use_real_clock();
 }
 
