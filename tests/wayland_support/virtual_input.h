@@ -27,7 +27,9 @@ class VirtualInput {
   // The pointer to a point of the layout (top-left origin, pixels) of the
   // given size.
   void move_to(int32_t x, int32_t y, int32_t layout_width, int32_t layout_height);
-  // Linux button codes (BTN_LEFT ...).
+  // Linux's button codes (BTN_LEFT and on), here for tests that cannot
+  // include its header beside the program's (its KEY_ names clash).
+  static constexpr uint32_t kLeft = 0x110, kRight = 0x111, kMiddle = 0x112;
   void button(uint32_t code, bool down);
   // The key that gives `keysym` at its first level, with Shift, Ctrl and
   // Alt held as `modifiers` (bits 1, 2, 4) while it goes down and up.

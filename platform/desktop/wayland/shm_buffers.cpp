@@ -8,7 +8,8 @@
 
 namespace os2::desktop::wayland {
 
-std::unique_ptr<ShmBuffer> ShmBuffer::create(wl_shm* shm, int32_t width, int32_t height) {
+std::unique_ptr<ShmBuffer> ShmBuffer::create(wl_shm* shm, int32_t width, int32_t height,
+                                             std::function<void()> released) {
   if (width <= 0 || height <= 0) return nullptr;
   size_t bytes = static_cast<size_t>(width) * height * 4;
   int fd = memfd_create("os2-surface", MFD_CLOEXEC);
@@ -29,6 +30,7 @@ std::unique_ptr<ShmBuffer> ShmBuffer::create(wl_shm* shm, int32_t width, int32_t
   static const wl_buffer_listener listener = {&ShmBuffer::on_release};
   wl_buffer_add_listener(b->m_buffer, &listener, b.get());
   b->m_width = width, b->m_height = height;
+  b->m_released = std::move(released);
   b->m_stale.add({0, 0, width, height});
   return b;
 }
@@ -38,7 +40,12 @@ ShmBuffer::~ShmBuffer() {
   if (m_pixels) munmap(m_pixels, m_bytes);
 }
 
-void ShmBuffer::on_release(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->m_busy = false; }
+void ShmBuffer::on_release(void* data, wl_buffer*) {
+  auto* b = static_cast<ShmBuffer*>(data);
+  b->m_busy = false;
+  // The handler may retire this very buffer: it runs from a copy.
+  if (auto released = b->m_released) released();
+}
 
 ShmBuffer* BufferChain::acquire(wl_shm* shm, int32_t width, int32_t height) {
   // Buffers of an older size are of no more use once released.
@@ -48,7 +55,7 @@ ShmBuffer* BufferChain::acquire(wl_shm* shm, int32_t width, int32_t height) {
   for (auto& b : m_buffers)
     if (!b->busy() && b->width() == width && b->height() == height) return b.get();
   if (m_buffers.size() >= kMostBuffers) return nullptr;
-  auto made = ShmBuffer::create(shm, width, height);
+  auto made = ShmBuffer::create(shm, width, height, m_released);
   if (!made) return nullptr;
   m_buffers.push_back(std::move(made));
   return m_buffers.back().get();

@@ -9,6 +9,7 @@
 #include <wayland-client.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,9 @@ namespace os2::desktop::wayland {
 
 class ShmBuffer {
  public:
-  static std::unique_ptr<ShmBuffer> create(wl_shm* shm, int32_t width, int32_t height);
+  // `released` is called when the compositor lets go of the buffer.
+  static std::unique_ptr<ShmBuffer> create(wl_shm* shm, int32_t width, int32_t height,
+                                           std::function<void()> released);
   ~ShmBuffer();
   ShmBuffer(const ShmBuffer&) = delete;
   ShmBuffer& operator=(const ShmBuffer&) = delete;
@@ -43,11 +46,16 @@ class ShmBuffer {
   int32_t m_width = 0, m_height = 0;
   bool m_busy = false;
   DamageList m_stale;
+  std::function<void()> m_released;
 };
 
 class BufferChain {
  public:
   static constexpr size_t kMostBuffers = 3;
+
+  // `released`: a buffer became free (a frame held back for want of one
+  // may go now).
+  explicit BufferChain(std::function<void()> released) : m_released(std::move(released)) {}
 
   // A buffer of this size the compositor does not hold, made when there is
   // none and the chain is not full; null when all are held (the next
@@ -59,6 +67,7 @@ class BufferChain {
 
  private:
   std::vector<std::unique_ptr<ShmBuffer>> m_buffers;
+  std::function<void()> m_released;
 };
 
 }  // namespace os2::desktop::wayland

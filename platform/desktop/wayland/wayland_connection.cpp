@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,19 @@ void on_ping(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base,
 const xdg_wm_base_listener kWmBaseListener = {on_ping};
 
 
+// libwayland's own account of a protocol error, kept for the one line
+// the desktop prints when the connection ends rather than printed apart.
+std::mutex g_log_mutex;
+std::string g_last_log;
+
+void keep_log(const char* format, va_list args) {
+  char text[512];
+  vsnprintf(text, sizeof text, format, args);
+  std::lock_guard lock(g_log_mutex);
+  g_last_log = text;
+  while (!g_last_log.empty() && g_last_log.back() == '\n') g_last_log.pop_back();
+}
+
 std::string display_name(const char* name) {
   if (name) return name;
   const char* env = std::getenv("WAYLAND_DISPLAY");
@@ -39,6 +54,7 @@ std::string display_name(const char* name) {
 
 std::unique_ptr<Connection> Connection::open(const char* name, std::string* error) {
   std::string shown = display_name(name);
+  wl_log_set_handler_client(keep_log);
   wl_display* display = wl_display_connect(name);
   if (!display) {
     *error = "cannot connect to the Wayland compositor " + shown + ": " + std::strerror(errno);
@@ -118,8 +134,15 @@ std::string Connection::reason() {
   const wl_interface* interface = nullptr;
   uint32_t id = 0;
   uint32_t error = wl_display_get_protocol_error(m_display, &interface, &id);
-  return "the Wayland compositor " + m_name + " ended the connection: protocol error " + std::to_string(error) +
-         " on " + (interface ? interface->name : "an unknown object") + "@" + std::to_string(id);
+  std::string said;
+  {
+    std::lock_guard lock(g_log_mutex);
+    said = g_last_log;
+  }
+  std::string prefix = "the Wayland compositor " + m_name + " ended the connection: ";
+  if (!said.empty()) return prefix + said;
+  return prefix + "protocol error " + std::to_string(error) + " on " +
+         (interface ? interface->name : "an unknown object") + "@" + std::to_string(id);
 }
 
 void Connection::flush() {

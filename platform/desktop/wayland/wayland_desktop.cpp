@@ -184,6 +184,12 @@ std::optional<SurfaceInfo> WaylandDesktop::surface_info(WindowId id) const {
   return s->info();
 }
 
+bool WaylandDesktop::frames_pending() const {
+  auto lock = m_c->lock();
+  return std::any_of(m_surfaces.begin(), m_surfaces.end(),
+                     [](const auto& entry) { return entry.second->mapped() && entry.second->presenting(); });
+}
+
 WaylandSurface* WaylandDesktop::find(WindowId id) const {
   auto it = m_surfaces.find(id);
   return it == m_surfaces.end() ? nullptr : it->second.get();

@@ -75,6 +75,9 @@ class WaylandDesktop final : public Desktop {
   // What the backend holds of a surface: the layer's frame, with the size
   // the compositor gave it; nothing for no such surface.
   std::optional<SurfaceInfo> surface_info(WindowId id) const;
+  // A surface has painted pixels not yet sent, or a frame the compositor
+  // has not yet shown.
+  bool frames_pending() const;
 
   // ---- For the backend's parts (under the connection's lock) ----
   Connection& connection() { return *m_c; }

@@ -58,7 +58,8 @@ class WaylandSurface {
   void painted(const Rect& area);
   // Sends what was painted, when the compositor is ready for a frame.
   void present();
-  bool has_due() const { return !m_due.empty(); }
+  // Pixels not yet sent, or a frame not yet shown.
+  bool presenting() const { return !m_due.empty() || m_frame; }
   // The compositor moves the toplevel with the pointer (button 1 held
   // since `serial`).
   bool begin_move(wl_seat* seat, uint32_t serial);
@@ -101,7 +102,7 @@ class WaylandSurface {
   std::vector<uint32_t> m_shadow;              // what it finished painting (top row first)
   Size m_shadow_size;
   DamageList m_due;                            // painted, not yet presented (shadow coordinates)
-  BufferChain m_buffers;
+  BufferChain m_buffers{[this] { present(); }};
 };
 
 }  // namespace os2::desktop::wayland

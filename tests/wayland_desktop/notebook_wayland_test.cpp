@@ -1,0 +1,337 @@
+// QUENVALE's notebook on a private headless sway: the screen shows the
+// pixels the memory desktop renders for the same window, title bar and
+// all (grim); the virtual pointer and keyboard turn a page, tick a check
+// box and type into the entry field; a drag of PM's title bar moves the
+// window; a menu opens as a pop-up and a click outside closes it; the
+// compositor's close ends the program with its configuration saved; and
+// an idle process sleeps.
+#include <spawn.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "corner_config.h"
+#include "desktop/desktop.h"
+#include "desktop/wayland/wayland_desktop.h"
+#include "engine_state.h"
+#include "gpi/pixel_buffer.h"
+#include "notebook.h"
+#include "notebook_ids.h"
+#include "pm/controls/notebook_layout.h"
+#include "pm/test_support.h"
+#include "pm/window_manager.h"
+#include "profile_path.h"
+#include "startup.h"
+#include "wake_ups.h"
+#include "wayland_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+ULONG TopPageId(HWND notebook) {
+  return LONGFROMMR(WinSendMsg(notebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, 0)));
+}
+
+std::string Text(HWND hwnd) {
+  char text[256] = {};
+  WinQueryWindowText(hwnd, sizeof text, text);
+  return text;
+}
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
+};
+
+// The notebook as the memory desktop renders it, made by a child process
+// (tests/notebook_x11/memory_render.cpp).
+std::optional<Picture> MemoryRendering(const std::filesystem::path& file) {
+  std::string program = QV_MEMORY_RENDER, path = file.string();
+  char* argv[] = {program.data(), path.data(), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return std::nullopt;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  Picture r;
+  in >> r.width >> r.height;
+  in.get();
+  r.pixels.resize(static_cast<size_t>(r.width) * r.height);
+  in.read(reinterpret_cast<char*>(r.pixels.data()), static_cast<std::streamsize>(r.pixels.size() * 4));
+  if (!in || r.width <= 0 || r.height <= 0) return std::nullopt;
+  return r;
+}
+
+// A rectangle of the compositor's screen, taken by grim as PPM.
+std::optional<Picture> Screenshot(const std::string& display, const std::filesystem::path& file, int x, int y,
+                                  int width, int height) {
+  std::string command = "WAYLAND_DISPLAY='" + display + "' grim -t ppm -g '" + std::to_string(x) + "," +
+                        std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height) + "' '" +
+                        file.string() + "'";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int max = 0;
+  Picture p;
+  in >> magic >> p.width >> p.height >> max;
+  in.get();
+  if (magic != "P6" || max != 255 || p.width <= 0 || p.height <= 0) return std::nullopt;
+  std::vector<unsigned char> rgb(static_cast<size_t>(p.width) * p.height * 3);
+  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  if (!in) return std::nullopt;
+  for (size_t i = 0; i < rgb.size(); i += 3) p.pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  return p;
+}
+
+class NotebookOnWayland : public wayland_test::WaylandTest {
+ protected:
+  void SetUp() override {
+    WaylandTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvwl.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_root = pattern;
+    std::filesystem::create_directories(m_root / "system");
+    setenv("OS2_SYSTEM", (m_root / "system").c_str(), 1);
+    setenv("OS2_DESKTOP", "wayland", 1);
+    ASSERT_STREQ(os2::desktop::desktop().backend_name(), "wayland");
+    free(ProgramDirectory);
+    free(ProfilePath);
+    ProgramDirectory = strdup(("C:" + m_root.string()).c_str());
+    for (char* c = ProgramDirectory; *c; ++c)
+      if (*c == '/') *c = '\\';
+    BuildProfilePath();
+    ASSERT_TRUE(QuenvaleStart());
+    m_started = true;
+    m_surface = os2::pm::wm().find_ours(FrameWindow)->desktop_id;
+    ASSERT_TRUE(PumpUntil([&] { return View().has_value(); })) << "the notebook never showed";
+    WinSetActiveWindow(HWND_DESKTOP, FrameWindow);
+    os2::pm::test::pump_until_idle();
+  }
+  void TearDown() override {
+    if (m_started) QuenvaleStop();
+    std::error_code ignored;
+    if (!m_root.empty()) std::filesystem::remove_all(m_root, ignored);
+  }
+
+  bool PumpUntil(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (true) {
+      os2::pm::test::pump_until_idle(0, &m_quit);
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+
+  // The notebook as sway shows it, once mapped.
+  std::optional<wayland_test::SwayView> View() {
+    auto views = wayland_test::sway_views(sway());
+    if (!views) return std::nullopt;
+    for (const auto& v : *views)
+      if (v.pid == getpid() && v.visible) return v;
+    return std::nullopt;
+  }
+  std::optional<Picture> Shown() {
+    auto v = View();
+    if (!v) return std::nullopt;
+    return Screenshot(sway().wayland_display(), m_root / "shown.ppm", v->x, v->y, v->width, v->height);
+  }
+  // Pixels on the screen that differ from `expected` (-1: no picture).
+  long Differing(const Picture& expected, std::string* first = nullptr) {
+    auto shown = Shown();
+    if (!shown || shown->width != expected.width || shown->height != expected.height) return -1;
+    long differ = 0;
+    for (size_t i = 0; i < shown->pixels.size(); ++i)
+      if (shown->pixels[i] != expected.pixels[i] && !differ++ && first)
+        *first = std::to_string(i % shown->width) + "," + std::to_string(i / shown->width);
+    return differ;
+  }
+  Picture Painted() {
+    auto pixels = os2::desktop::desktop().surface_pixels(m_surface);
+    Picture p{pixels->width(), pixels->height(), {}};
+    for (const auto& px : pixels->pixels()) p.pixels.push_back(px);
+    return p;
+  }
+
+  // A desktop point as a point on the compositor's screen: the window is
+  // where sway put it, PM's frame where PM keeps it.
+  std::pair<int, int> OnScreen(POINTL at) {
+    SWP frame;
+    WinQueryWindowPos(FrameWindow, &frame);
+    auto v = View();
+    return {v->x + at.x - frame.x, v->y + frame.y + frame.cy - 1 - at.y};
+  }
+  POINTL Middle(HWND hwnd) {
+    SWP swp;
+    WinQueryWindowPos(hwnd, &swp);
+    POINTL at{swp.cx / 2, swp.cy / 2};
+    WinMapWindowPoints(hwnd, HWND_DESKTOP, &at, 1);
+    return at;
+  }
+  void MoveTo(POINTL at) {
+    auto [x, y] = OnScreen(at);
+    input().move_to(x, y, kScreenWidth, kScreenHeight);
+  }
+  void ClickAt(POINTL at, uint32_t button = wayland_test::VirtualInput::kLeft) {
+    MoveTo(at);
+    PumpUntil([&] { return os2::desktop::desktop().pointer().x == at.x; });
+    input().button(button, true);
+    input().button(button, false);
+  }
+  // The headless compositor draws the cursor into the screen: out of the
+  // way of a comparison of our pixels.
+  void PointerAway() { input().move_to(kScreenWidth - 1, kScreenHeight - 1, kScreenWidth, kScreenHeight); }
+  HWND Item(int page, ULONG id) { return WinWindowFromID(PageTable[page].hwndPage, id); }
+  void TurnTo(int page) {
+    HWND notebook = WinWindowFromID(ClientWindow, ID_NOTEBOOK);
+    auto layout = os2::pm::controls::notebook_layout_of(notebook);
+    ASSERT_GT(layout.tabs.size(), static_cast<size_t>(page));
+    const auto& tab = layout.tabs[page];
+    POINTL at{(tab.left + tab.right) / 2, (tab.bottom + tab.top) / 2};
+    WinMapWindowPoints(notebook, HWND_DESKTOP, &at, 1);
+    ClickAt(at);
+    ASSERT_TRUE(PumpUntil([&] { return TopPageId(notebook) == PageTable[page].pageId; }));
+  }
+  // Our pop-ups showing on the compositor.
+  int PopupsShown() {
+    auto* desk = dynamic_cast<os2::desktop::wayland::WaylandDesktop*>(&os2::desktop::desktop());
+    int shown = 0;
+    for (auto id : desk->stacking()) {
+      auto info = desk->surface_info(id);
+      shown += info && info->popup && info->visible;
+    }
+    return shown;
+  }
+
+  std::filesystem::path m_root;
+  bool m_started = false;
+  bool m_quit = false;
+  os2::desktop::WindowId m_surface = 0;
+};
+
+TEST_F(NotebookOnWayland, ScreenShowsWhatTheMemoryDesktopRendersTitleBarAndAll) {
+  auto memory = MemoryRendering(m_root / "memory.pixels");
+  ASSERT_TRUE(memory) << "the memory desktop's rendering did not come";
+  std::string first;
+  long differ = -1;
+  PumpUntil([&] { return (differ = Differing(*memory, &first)) == 0; });
+  EXPECT_EQ(differ, 0) << "first at " << first;
+
+  // A repaint after a change reaches the screen too.
+  WinSetWindowText(FrameWindow, "Quenvale on Wayland");
+  EXPECT_TRUE(PumpUntil([&] { return View() && View()->title == "Quenvale on Wayland"; }));
+  EXPECT_TRUE(PumpUntil([&] { return Differing(Painted()) == 0; })) << Differing(Painted()) << " pixels differ";
+}
+
+TEST_F(NotebookOnWayland, ClicksAndKeysTickACheckBoxTypeIntoTheEntryAndTurnAPage) {
+  HWND check = Item(PAGE_WINDOWLIST, ID_TRIGGER_ALT);
+  HWND entry = Item(PAGE_WINDOWLIST, ID_SUBSTRING_ENTRY);
+  ASSERT_NE(check, NULLHANDLE);
+  ASSERT_NE(entry, NULLHANDLE);
+  USHORT before = SHORT1FROMMR(WinSendMsg(check, BM_QUERYCHECK, 0, 0));
+  ClickAt(Middle(check));
+  EXPECT_TRUE(PumpUntil([&] { return SHORT1FROMMR(WinSendMsg(check, BM_QUERYCHECK, 0, 0)) != before; }));
+
+  ClickAt(Middle(entry));
+  ASSERT_TRUE(PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP) == entry; }));
+  for (uint32_t sym : {XKB_KEY_n, XKB_KEY_e, XKB_KEY_w, XKB_KEY_s}) input().key(sym, 0);
+  EXPECT_TRUE(PumpUntil([&] { return Text(entry) == "news"; })) << Text(entry);
+
+  TurnTo(PAGE_OPTIONS);
+  PointerAway();
+  EXPECT_TRUE(PumpUntil([&] { return Differing(Painted()) == 0; })) << Differing(Painted()) << " pixels differ";
+}
+
+TEST_F(NotebookOnWayland, DragOfTheTitleBarMovesTheWindow) {
+  auto before = View();
+  ASSERT_TRUE(before);
+  // Half way along the title bar, below the frame's top edge.
+  SWP frame;
+  WinQueryWindowPos(FrameWindow, &frame);
+  POINTL title{frame.x + frame.cx / 2, frame.y + frame.cy - 12};
+  MoveTo(title);
+  ASSERT_TRUE(PumpUntil([&] { return os2::desktop::desktop().pointer().y == title.y; }));
+  input().button(wayland_test::VirtualInput::kLeft, true);
+  ASSERT_TRUE(PumpUntil([&] { return os2::desktop::desktop().pointer().buttons != 0; }));
+  auto [x, y] = OnScreen(title);
+  // The compositor takes the move on from PM's request, which travels on
+  // another connection than the virtual pointer's: the window follows the
+  // pointer from whichever motion comes after it.
+  for (int step = 1; step <= 10; ++step) {
+    input().move_to(x - 10 * step, y + 5 * step, kScreenWidth, kScreenHeight);
+    os2::pm::test::pump_until_idle();
+  }
+  input().button(wayland_test::VirtualInput::kLeft, false);
+  std::optional<wayland_test::SwayView> after;
+  EXPECT_TRUE(PumpUntil([&] {
+    after = View();
+    return after && after->x < before->x && after->y > before->y && after->x >= before->x - 100 &&
+           after->y <= before->y + 50;
+  })) << (after ? std::to_string(after->x) + "," + std::to_string(after->y) : "gone");
+}
+
+TEST_F(NotebookOnWayland, MenuOpensAsAPopupAndAClickOutsideClosesIt) {
+  TurnTo(PAGE_OBJECTS);
+  HWND list = Item(PAGE_OBJECTS, ID_OBJECTLIST);
+  ASSERT_NE(list, NULLHANDLE);
+  ClickAt(Middle(list), wayland_test::VirtualInput::kRight);
+  ASSERT_TRUE(PumpUntil([&] { return PopupsShown() == 1; }));
+  // Outside every window of ours: the compositor ends the grab.
+  auto v = View();
+  input().move_to(v->x + v->width + 40, v->y + 20, kScreenWidth, kScreenHeight);
+  input().button(wayland_test::VirtualInput::kLeft, true);
+  input().button(wayland_test::VirtualInput::kLeft, false);
+  EXPECT_TRUE(PumpUntil([&] { return PopupsShown() == 0; }));
+}
+
+TEST_F(NotebookOnWayland, CompositorCloseEndsTheProgramWithItsConfigurationSaved) {
+  HWND check = Item(PAGE_WINDOWLIST, ID_TRIGGER_ALT);
+  USHORT before = SHORT1FROMMR(WinSendMsg(check, BM_QUERYCHECK, 0, 0));
+  ClickAt(Middle(check));
+  ASSERT_TRUE(PumpUntil([&] { return SHORT1FROMMR(WinSendMsg(check, BM_QUERYCHECK, 0, 0)) != before; }));
+  SWP frame;
+  WinQueryWindowPos(FrameWindow, &frame);
+
+  auto v = View();
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(sway().message("'[con_id=" + std::to_string(v->con_id) + "] kill'"));
+  ASSERT_TRUE(PumpUntil([&] { return m_quit; }));
+  QuenvaleStop();
+  m_started = false;
+
+  // The place PM kept (Wayland told it no other) is what was saved.
+  HINI hini = PrfOpenProfile(0, ProfilePath);
+  ASSERT_NE(hini, NULLHANDLE);
+  LONG x = 0, y = 0;
+  ULONG size = sizeof(LONG);
+  EXPECT_TRUE(PrfQueryProfileData(hini, APP_POSITION, KEY_X, &x, &size));
+  size = sizeof(LONG);
+  EXPECT_TRUE(PrfQueryProfileData(hini, APP_POSITION, KEY_Y, &y, &size));
+  ULONG keys = 0;
+  EXPECT_TRUE(PrfQueryProfileSize(hini, nullptr, nullptr, &keys));
+  PrfCloseProfile(hini);
+  EXPECT_EQ(x, frame.x);
+  EXPECT_EQ(y, frame.y);
+  EXPECT_GT(keys, 0u);
+}
+
+TEST_F(NotebookOnWayland, IdleProgramMakesNoWakeUps) {
+  PointerAway();
+  ASSERT_TRUE(PumpUntil([&] { return Differing(Painted()) == 0; }));
+  os2::pm::test::pump_until_idle();
+  uint64_t before = x11_test::context_switches(getpid(), gettid(), x11_test::Switches::kWakeUps);
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(x11_test::context_switches(getpid(), gettid(), x11_test::Switches::kWakeUps), before);
+}
+
+}  // namespace
