@@ -64,5 +64,24 @@ TEST(DialogControls, EmptyEntryFieldAndDefaultButtonRoundTrip) {
   expect_round_trip(compiled_dialog("  LISTBOX 2, 0, 0, 90, 90\n", "List"), 1);
 }
 
+// A control's default style follows the header's names as they stand when
+// its dialog is compiled, #undef and #define between two dialogs included.
+TEST(DialogControls, DefaultStylesFollowRedefinedNames) {
+  const std::string dialog = " DIALOG \"\", 1, 0, 0, 100, 100\n BEGIN\n LISTBOX 2, 0, 0, 9, 9\n END\nEND\n";
+  auto out = compile_script_text("DLGTEMPLATE 1\nBEGIN\n" + dialog + "#undef WS_VISIBLE\n#define WS_VISIBLE 0\n" +
+                                 "DLGTEMPLATE 2\nBEGIN\n" + dialog);
+  ASSERT_TRUE(out.ok()) << out.error();
+  auto image = ImageReader::open(out->image);
+  ASSERT_TRUE(image.ok());
+  for (uint16_t id : {1, 2}) {
+    auto data = image->find(ResourceType::Dialog, id);
+    ASSERT_TRUE(data.has_value());
+    auto decoded = decode_dialog(*data);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_EQ(decoded->root.children.size(), 1u);
+    EXPECT_EQ((decoded->root.children[0].style & WS_VISIBLE) != 0, id == 1) << "dialog " << id;
+  }
+}
+
 }  // namespace
 }  // namespace os2::res::test

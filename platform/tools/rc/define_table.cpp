@@ -19,6 +19,7 @@ void DefineTable::define(const std::string& name, Macro macro) {
     throw ScriptError(macro.pos, name + " is already defined differently at " + it->second.pos.file + ":" +
                                      std::to_string(it->second.pos.line));
   m_macros[name] = std::move(macro);
+  ++m_changes;
 }
 
 const Macro* DefineTable::find(const std::string& name) const {

@@ -58,13 +58,18 @@ std::string Parser::string(const char* what) {
 }
 
 uint32_t Parser::symbol(const std::string& name, const Token& at) {
+  if (m_symbols_for != m_defines.changes()) {
+    m_symbols.clear();
+    m_symbols_for = m_defines.changes();
+  }
+  if (auto known = m_symbols.find(name); known != m_symbols.end()) return known->second;
   if (!m_defines.find(name)) fail(at, name + " is not defined; name the header that defines it");
   std::vector<Token> expanded;
   m_defines.expand(Token{TokenKind::Identifier, name, 0, at.pos}, expanded);
   VectorTokenSource values(std::move(expanded), at.pos);
   int64_t v = Evaluator(values, m_defines, UnknownNames::Fail).expression();
   if (values.peek().kind != TokenKind::End) fail(at, name + " does not stand for a number");
-  return static_cast<uint32_t>(v);
+  return m_symbols[name] = static_cast<uint32_t>(v);
 }
 
 void Parser::check_room(size_t length, const Token& at, const char* whole, const char* items) {

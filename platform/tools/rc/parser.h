@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ class Parser {
 
   TokenStream& m_tokens;
   const DefineTable& m_defines;
+  // symbol()'s values, worked out once per name while the table stays as
+  // it is: every control and menu item asks for its default styles.
+  std::map<std::string, uint32_t, std::less<>> m_symbols;
+  uint64_t m_symbols_for = 0;
 };
 
 struct Compilation {
