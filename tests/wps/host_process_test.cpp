@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -21,6 +23,7 @@
 #include "dos/ipc/queue_element.h"
 #include "dos/ipc/queue_name.h"
 #include "dos/ipc/shared_memory.h"
+#include "dos/ipc/shared_registry_table.h"
 #include "wps/handle_store.h"
 #include "wps/host_client.h"
 #include "wps/host_protocol.h"
@@ -271,6 +274,38 @@ TEST_F(HostProcessTest, HandlesSurviveAHostKilledOutright) {
     EXPECT_EQ(host.stop(), 0);
   }
   EXPECT_EQ(fs::file_size(m_system / HandleStore::kJournalName), 0u);
+}
+
+// Another process of the user takes the registry's lock by an owner value
+// that names no thread while the host serves: the host's wait for it ends,
+// and the host still ends on SIGTERM.
+TEST_F(HostProcessTest, ARegistryLockNeverLetGoDoesNotHangTheHost) {
+  HostProcess host;
+  ASSERT_TRUE(host.start());
+  PID host_pid = 0;
+  HQUEUE host_queue = 0;
+  ASSERT_EQ(DosOpenQueue(&host_pid, &host_queue, kHostQueue), NO_ERROR);
+  const ULONG query = static_cast<ULONG>(HostCommand::QueryObject);
+  fs::path shared = m_runtime / "os2" / "shm";
+  void* page = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&page, nullptr, sizeof(HostRequest), PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_GIVEABLE),
+            NO_ERROR);
+  ASSERT_EQ(DosGiveSharedMem(page, host_pid, PAG_READ | PAG_WRITE), NO_ERROR);
+
+  int fd = ::open((shared / os2::ipc::kTableFile).c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  void* mapped = ::mmap(nullptr, sizeof(os2::ipc::RegistryTable), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  ::close(fd);
+  ASSERT_NE(mapped, MAP_FAILED);
+  auto* table = static_cast<os2::ipc::RegistryTable*>(mapped);
+  int saved = table->mutex.__data.__lock;
+  table->mutex.__data.__lock = 0x3ffffff0;  // a thread that does not exist
+  EXPECT_EQ(DosWriteQueue(host_queue, query, sizeof(HostRequest), page, 0), NO_ERROR);
+  EXPECT_EQ(host.signal(SIGTERM), 0);
+  table->mutex.__data.__lock = saved;
+  ::munmap(mapped, sizeof(os2::ipc::RegistryTable));
+  DosCloseQueue(host_queue);
+  DosFreeMem(page);
 }
 
 TEST_F(HostProcessTest, StopsCleanlyOnSignalsAndRefusesASecondHost) {
