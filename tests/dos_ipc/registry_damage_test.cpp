@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -71,6 +72,50 @@ TEST_F(RegistryDamageTest, ForgedCountsAreNeverFollowedPastTheTable) {
   table->block_count = blocks;
   table->access_count = accesses;
   EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+}
+
+// Whatever another process writes into the records and counts, calls
+// neither read nor write outside the table, and once the records of
+// processes that do not exist are swept, allocation works again.
+TEST_F(RegistryDamageTest, RandomRecordsAndCountsAreSurvived) {
+  PVOID block = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 64, kFlags), NO_ERROR);
+  ASSERT_EQ(DosFreeMem(block), NO_ERROR);
+  os2::ipc::drop_block_cache();
+  os2::ipc::RegistryTable* table = map_table();
+  ASSERT_NE(table, nullptr);
+  std::mt19937_64 random(20261218);
+  auto fill = [&](void* at, size_t bytes) {
+    auto* p = static_cast<unsigned char*>(at);
+    for (size_t i = 0; i < bytes; ++i) p[i] = static_cast<unsigned char>(random());
+  };
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    // Small offsets and ids in some rounds, so that records also name
+    // addresses the calls below ask about.
+    bool near = round % 2;
+    for (os2::ipc::BlockRecord& b : table->blocks) {
+      fill(&b, sizeof b);
+      if (near) b.offset = (random() % 64) * os2::ipc::page_size();
+    }
+    for (os2::ipc::AccessRecord& a : table->accesses) {
+      fill(&a, sizeof a);
+      if (near) a.block_id = static_cast<uint32_t>(random() % 64);
+    }
+    fill(&table->block_count, sizeof table->block_count);
+    fill(&table->access_count, sizeof table->access_count);
+    table->last_sweep = 0;
+    auto somewhere = reinterpret_cast<PVOID>(os2::ipc::kArenaBase + (random() % 64) * os2::ipc::page_size());
+    DosGetSharedMem(somewhere, PAG_READ);
+    DosFreeMem(somewhere);
+    os2::ipc::live_shared_blocks();
+    ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 64, kFlags), NO_ERROR);
+    std::memset(block, 1, 64);
+    EXPECT_EQ(DosFreeMem(block), NO_ERROR);
+    os2::ipc::drop_block_cache();
+  }
+  table->block_count = 0;
+  table->access_count = 0;
 }
 
 // A file cut short under a mapping reads as zeros from the cut on; the
