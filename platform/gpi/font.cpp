@@ -21,10 +21,10 @@ class Library {
   ~Library() {
     if (m_library) FT_Done_FreeType(m_library);
   }
-  FT_Face open(const std::filesystem::path& file) {
+  FT_Face open(const std::filesystem::path& file, int index) {
     std::lock_guard lock(m_mutex);
     FT_Face face = nullptr;
-    if (!m_library || FT_New_Face(m_library, file.c_str(), 0, &face) != 0) return nullptr;
+    if (!m_library || FT_New_Face(m_library, file.c_str(), index, &face) != 0) return nullptr;
     return face;
   }
   void close(FT_Face face) {
@@ -63,10 +63,10 @@ struct Font::Impl {
 
 int em_pixels(int decipoints) { return (decipoints * kDotsPerInch + 360) / 720; }
 
-std::shared_ptr<Font> Font::open(const std::filesystem::path& file, int decipoints) {
-  if (decipoints <= 0) return nullptr;
+std::shared_ptr<Font> Font::open(const std::filesystem::path& file, int decipoints, int index) {
+  if (decipoints <= 0 || index < 0) return nullptr;
   auto impl = std::make_unique<Impl>();
-  impl->face = impl->library->open(file);
+  impl->face = impl->library->open(file, index);
   if (!impl->face) return nullptr;
   if (FT_Set_Char_Size(impl->face, 0, decipoints * 64 / 10, kDotsPerInch, kDotsPerInch) != 0) return nullptr;
   return std::shared_ptr<Font>(new Font(std::move(impl), decipoints));

@@ -42,8 +42,9 @@ struct Glyph {
 
 class Font {
  public:
-  // Nothing when the file cannot be opened as a font.
-  static std::shared_ptr<Font> open(const std::filesystem::path& file, int decipoints);
+  // Nothing when the file cannot be opened as a font; `index` picks the
+  // face of a collection.
+  static std::shared_ptr<Font> open(const std::filesystem::path& file, int decipoints, int index = 0);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

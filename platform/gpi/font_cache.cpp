@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 #include "gpi/font_name.h"
 #include "gpi/font_table.h"
@@ -13,16 +14,16 @@ namespace {
 constexpr int kDefaultDecipoints = 80;
 
 std::mutex g_mutex;
-std::map<std::pair<std::string, int>, std::shared_ptr<Font>> g_fonts;
+std::map<std::tuple<std::string, int, int>, std::shared_ptr<Font>> g_fonts;  // file, face index, size
 
 }  // namespace
 
-std::shared_ptr<Font> open_font_file(const std::filesystem::path& file, int decipoints) {
+std::shared_ptr<Font> open_font_file(const HostFont& host, int decipoints) {
   std::lock_guard lock(g_mutex);
-  auto key = std::make_pair(file.string(), decipoints);
+  auto key = std::make_tuple(host.file.string(), host.index, decipoints);
   auto found = g_fonts.find(key);
   if (found != g_fonts.end()) return found->second;
-  auto font = Font::open(file, decipoints);
+  auto font = Font::open(host.file, decipoints, host.index);
   if (font) g_fonts.emplace(key, font);
   return font;
 }
@@ -33,7 +34,7 @@ std::shared_ptr<Font> open_font(std::string_view face_name, int decipoints) {
   if (!face) face = table->find(kDefaultFace);
   if (!face && !table->faces().empty()) face = &table->faces().front();
   if (!face) return nullptr;
-  return open_font_file(face->host.file, decipoints > 0 ? decipoints : kDefaultDecipoints);
+  return open_font_file(face->host, decipoints > 0 ? decipoints : kDefaultDecipoints);
 }
 
 std::shared_ptr<Font> open_font_by_name(std::string_view font_name_size) {

@@ -18,8 +18,8 @@ std::shared_ptr<Font> open_font(std::string_view face, int decipoints);
 // gives the default font, 8.Helv.
 std::shared_ptr<Font> open_font_by_name(std::string_view font_name_size);
 
-// The font in a host font file at a size; null when it is no font.
-std::shared_ptr<Font> open_font_file(const std::filesystem::path& file, int decipoints);
+// The font of a host font file at a size; null when it is no font.
+std::shared_ptr<Font> open_font_file(const HostFont& host, int decipoints);
 
 // Forgets every opened font (after the font table was reloaded).
 void clear_font_cache();

@@ -9,24 +9,25 @@
 namespace os2::gpi {
 namespace {
 
-// The files that served as fallbacks so far, tried before fontconfig is
+// The fonts that served as fallbacks so far, tried before fontconfig is
 // asked again: the characters of one script mostly come from one font.
 std::mutex g_mutex;
-std::vector<std::filesystem::path> g_files;
+std::vector<HostFont> g_fonts;
 
-std::vector<std::filesystem::path> known_files() {
+std::vector<HostFont> known_fonts() {
   std::lock_guard lock(g_mutex);
-  return g_files;
+  return g_fonts;
 }
 
-void remember(const std::filesystem::path& file) {
+void remember(const HostFont& host) {
   std::lock_guard lock(g_mutex);
-  if (std::find(g_files.begin(), g_files.end(), file) == g_files.end()) g_files.push_back(file);
+  auto same = [&](const HostFont& known) { return known.file == host.file && known.index == host.index; };
+  if (std::none_of(g_fonts.begin(), g_fonts.end(), same)) g_fonts.push_back(host);
 }
 
-// The font of the file at the size, when it has the character.
-std::shared_ptr<Font> font_with(const std::filesystem::path& file, int decipoints, char32_t code_point) {
-  auto font = open_font_file(file, decipoints);
+// The font at the size, when it has the character.
+std::shared_ptr<Font> font_with(const HostFont& host, int decipoints, char32_t code_point) {
+  auto font = open_font_file(host, decipoints);
   return font && font->has_glyph(code_point) ? font : nullptr;
 }
 
@@ -34,14 +35,14 @@ std::shared_ptr<Font> font_with(const std::filesystem::path& file, int decipoint
 
 std::optional<Glyph> fallback_glyph(const Font& lacking, char32_t code_point) {
   std::shared_ptr<Font> font;
-  for (const auto& file : known_files())
-    if ((font = font_with(file, lacking.decipoints(), code_point))) break;
+  for (const HostFont& known : known_fonts())
+    if ((font = font_with(known, lacking.decipoints(), code_point))) break;
   if (!font) {
     auto host = locate_font_with(code_point, lacking.family(), lacking.weight());
     if (!host) return std::nullopt;
-    font = font_with(host->file, lacking.decipoints(), code_point);
+    font = font_with(*host, lacking.decipoints(), code_point);
     if (!font) return std::nullopt;
-    remember(host->file);
+    remember(*host);
   }
   return font->glyph(code_point);
 }

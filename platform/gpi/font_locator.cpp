@@ -51,9 +51,11 @@ Pattern best_match(FcConfig* fc, FcPattern* pattern) {
 std::optional<HostFont> host_font_of(const FcPattern* found) {
   FcChar8* file = nullptr;
   FcChar8* family = nullptr;
+  int index = 0;
   if (FcPatternGetString(found, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
   if (FcPatternGetString(found, FC_FAMILY, 0, &family) != FcResultMatch) return std::nullopt;
-  return HostFont{reinterpret_cast<const char*>(file), reinterpret_cast<const char*>(family)};
+  FcPatternGetInteger(found, FC_INDEX, 0, &index);
+  return HostFont{reinterpret_cast<const char*>(file), reinterpret_cast<const char*>(family), index};
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace os2::gpi {
 struct HostFont {
   std::filesystem::path file;
   std::string family;  // the family the file actually holds
+  int index = 0;       // the face in a collection file (.ttc); 0 for a plain font file
 };
 
 enum class FamilyMatch {

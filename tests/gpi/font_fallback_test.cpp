@@ -56,5 +56,17 @@ TEST_F(FontFallbackTest, MixedTitleDrawsEveryCharacterAndNobodysStaysABox) {
   EXPECT_GT(cjk_ink, 20);
 }
 
+// CJK fonts come as collections of faces in one file; each face found
+// opens as itself, not as the file's first face.
+TEST_F(FontFallbackTest, AFaceOfACollectionOpensAsItself) {
+  for (const char* family : {"WenQuanYi Micro Hei", "WenQuanYi Micro Hei Mono"}) {
+    auto host = locate_font(family, FamilyMatch::Exact);
+    ASSERT_TRUE(host) << family << " is installed with the tests' packages";
+    auto font = open_font_file(*host, 90);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->family(), family);
+  }
+}
+
 }  // namespace
 }  // namespace os2::gpi::test
