@@ -9,6 +9,8 @@
 static ULONG LastPosition;  // position the pointer is at, NO_POSITION when none
 static BYTE LastState;      // TriggerState reported with it
 static BYTE Buttons;        // TriggerState bits of the mouse buttons held
+static POINTL LastPoint;    // where the last pointer message was
+static BOOL PointSeen;      // LastPoint holds one
 
 static BOOL ButtonHeld(LONG vkey) {
   return (WinGetKeyState(HWND_DESKTOP, vkey) & 0x8000) != 0;
@@ -17,6 +19,7 @@ static BOOL ButtonHeld(LONG vkey) {
 void ResetPointerWatch(void) {
   LastPosition = NO_POSITION;
   LastState = 0;
+  PointSeen = FALSE;
   Buttons = (ButtonHeld(VK_BUTTON1) ? 0x01 : 0) | (ButtonHeld(VK_BUTTON2) ? 0x02 : 0) |
             (ButtonHeld(VK_BUTTON3) ? 0x04 : 0);
 }
@@ -69,7 +72,8 @@ static void PostCorner(ULONG id, ULONG event, BYTE state) {
 }
 
 // A change of what is held while the pointer rests at a position counts as
-// reaching it again, so the delay restarts with the new TriggerState.
+// reaching it again, so the delay restarts with the new TriggerState. A
+// message that changes neither position nor state says nothing new.
 static void WatchPositions(const QMSG* qmsg) {
   SHORT margin = HookShared.cornerMargin < 0 ? 0 : HookShared.cornerMargin;
   ULONG position = PositionAt(qmsg->ptl.x, qmsg->ptl.y, margin);
@@ -78,16 +82,26 @@ static void WatchPositions(const QMSG* qmsg) {
   ULONG left = LastPosition;
   LastPosition = position;
   LastState = state;
-  if (HookShared.suspend) return;  // nothing is posted while QUENVALE opens objects
   if (left != NO_POSITION && left != position) PostCorner(left, CORNER_LEAVE, state);
   if (position != NO_POSITION) PostCorner(position, CORNER_REACH, state);
+}
+
+static BOOL PointerMoved(const QMSG* qmsg) {
+  BOOL moved = !PointSeen || qmsg->ptl.x != LastPoint.x || qmsg->ptl.y != LastPoint.y;
+  LastPoint = qmsg->ptl;
+  PointSeen = TRUE;
+  return moved;
 }
 
 BOOL EXPENTRY PointerHook(HAB hab, PQMSG pqmsg, ULONG fs) {
   (void)hab;
   (void)fs;
   if (HookClient == NULLHANDLE || pqmsg->msg < WM_MOUSEMOVE || pqmsg->msg > WM_BUTTON3DBLCLK) return FALSE;
+  BOOL moved = PointerMoved(pqmsg);
   WatchPositions(pqmsg);
-  if (!HookShared.suspend) WatchLeaves(pqmsg->ptl.x, pqmsg->ptl.y);
+  // While QUENVALE's actions settle (SuspendFlag), windows open and move
+  // under a resting pointer: only the user's own movement enters or leaves
+  // a watched window then.
+  if (moved || !HookShared.suspend) WatchLeaves(pqmsg->ptl.x, pqmsg->ptl.y);
   return FALSE;  // the hook only watches; every message goes on
 }

@@ -1,8 +1,10 @@
-// QUENHOOK on its own: a recorder window stands in for QUENVALE's client,
-// the memory desktop moves the pointer, and the test reads which corner
-// events, restacking requests and window changes the hook produced.
+// QUENHOOK on its own: a recorder window stands in for QUENVALE's client
+// (it carries out restacking requests as QUENVALE does), the memory desktop
+// moves the pointer, and the test reads which corner events, restacking
+// requests and window changes the hook produced.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "desktop/memory_desktop.h"
@@ -31,13 +33,16 @@ std::vector<Posted> g_posted;
 MRESULT EXPENTRY RecorderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == UM_CORNER_EVENT)
     g_posted.push_back({msg, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), LONGFROMMP(mp2)});
-  else if (msg == UM_SET_ZORDER)
+  else if (msg == UM_SET_ZORDER) {
     g_posted.push_back({msg, HWNDFROMMP(mp1), HWNDFROMMP(mp2), 0});
+    WinSetWindowPos(HWNDFROMMP(mp1), HWNDFROMMP(mp2), 0, 0, 0, 0, SWP_ZORDER);
+  }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 Posted Reach(ULONG id, ULONG state = 0) { return {UM_CORNER_EVENT, id, CORNER_REACH, state}; }
 Posted Leave(ULONG id, ULONG state = 0) { return {UM_CORNER_EVENT, id, CORNER_LEAVE, state}; }
+Posted Restack(HWND hwnd, HWND behind) { return {UM_SET_ZORDER, hwnd, behind, 0}; }
 
 class Hook : public os2_test::TempSystemDir {
  protected:
@@ -73,6 +78,23 @@ class Hook : public os2_test::TempSystemDir {
     auto out = g_posted;
     g_posted.clear();
     return out;
+  }
+  // Another program's window and its handle, as the switch list gives it.
+  HWND Program(const char* title, Rect frame, WindowId* id = nullptr) {
+    WindowId added = md->add_program(title, frame);
+    if (id) *id = added;
+    Pump();
+    std::vector<BYTE> buffer(WinQuerySwitchList(hab, NULL, 0) * sizeof(SWENTRY) + sizeof(ULONG));
+    PSWBLOCK block = (PSWBLOCK)buffer.data();
+    ULONG n = WinQuerySwitchList(hab, block, (ULONG)buffer.size());
+    for (ULONG i = 0; i < n; i++)
+      if (strcmp(block->aswentry[i].swctl.szSwtitle, title) == 0) return block->aswentry[i].swctl.hwnd;
+    ADD_FAILURE() << title << " is not in the switch list";
+    return NULLHANDLE;
+  }
+  bool Minimized(HWND hwnd) {
+    SWP swp;
+    return WinQueryWindowPos(hwnd, &swp) && (swp.fl & SWP_MINIMIZE);
   }
 
   os2::desktop::MemoryDesktop* md = nullptr;
@@ -154,40 +176,117 @@ TEST_F(Hook, TheTriggerStateIsWhatIsHeld) {
   EXPECT_EQ(Take(), (std::vector<Posted>{Reach(201, 0x0C), Reach(201, 0), Leave(201)}));
 }
 
-TEST_F(Hook, NothingIsPostedWhileSuspended) {
+// While QUENVALE's actions settle (SuspendFlag), the user's own movement
+// counts as always: a place reached again acts, a watched window left is
+// acted on at once.
+TEST_F(Hook, RealMovementCountsWhileSuspended) {
   *suspend = 1;
   MoveTo(0, 767);
   MoveTo(512, 384);
-  EXPECT_TRUE(Take().empty());
-  *suspend = 0;
   MoveTo(1023, 0);
-  EXPECT_EQ(Take(), (std::vector<Posted>{Reach(204)}));
+  EXPECT_EQ(Take(), (std::vector<Posted>{Reach(200), Leave(200), Reach(204)}));
+
+  struct Case {
+    BYTE flags;
+    bool minimized;
+    std::vector<Posted> posted;
+  } cases[] = {{LW_MINIMIZE_ON_LEAVE, true, {}}, {LW_PUSH_BACK_ON_LEAVE, false, {}}};
+  int n = 0;
+  for (Case& c : cases) {
+    HWND w = Program(("Watched " + std::to_string(n++)).c_str(), Rect{100, 100, 200, 200});
+    if (c.flags == LW_PUSH_BACK_ON_LEAVE) c.posted = {Restack(w, HWND_BOTTOM)};
+    leave[0] = {w, c.flags, {}};
+    leave[1].hwnd = NULLHANDLE;
+    MoveTo(150, 150);
+    EXPECT_TRUE(leave[0].flags & LW_ENTERED) << int(c.flags);
+    Take();
+    MoveTo(400, 400);
+    EXPECT_EQ(leave[0].hwnd, NULLHANDLE) << int(c.flags);
+    EXPECT_EQ(Minimized(w), c.minimized) << int(c.flags);
+    EXPECT_EQ(Take(), c.posted) << int(c.flags);
+  }
+}
+
+// A pointer message that does not move the pointer (a window opened or
+// moved under it) neither enters nor leaves a watched window while the
+// flag is raised; without the flag it does.
+TEST_F(Hook, WhileSuspendedAPointerAtRestEntersAndLeavesNothing) {
+  HWND w = Program("Watched", Rect{100, 100, 200, 200});
+  MoveTo(150, 150);
+  leave[0] = {w, LW_MINIMIZE_ON_LEAVE, {}};
+  leave[1].hwnd = NULLHANDLE;
+  *suspend = 1;
+  MoveTo(150, 150);
+  EXPECT_FALSE(leave[0].flags & LW_ENTERED);
+
+  leave[0].flags |= LW_ENTERED;
+  WinSetWindowPos(w, NULLHANDLE, 500, 100, 0, 0, SWP_MOVE);  // away from under the pointer
+  MoveTo(150, 150);
+  EXPECT_EQ(leave[0].hwnd, w);
+  EXPECT_FALSE(Minimized(w));
+
+  *suspend = 0;
+  MoveTo(150, 150);
+  EXPECT_EQ(leave[0].hwnd, NULLHANDLE);
+  EXPECT_TRUE(Minimized(w));
 }
 
 TEST_F(Hook, RestackingAnotherWindowPutsTheFloatGroupsBack) {
-  WindowId a = md->add_program("A", Rect{0, 0, 100, 100});
-  WindowId b = md->add_program("B", Rect{0, 0, 100, 100});
-  WindowId c = md->add_program("C", Rect{0, 0, 100, 100});
-  (void)b;
-  ULONG n = WinQuerySwitchList(hab, NULL, 0);
-  std::vector<BYTE> buffer(n * sizeof(SWENTRY) + 4);
-  PSWBLOCK block = (PSWBLOCK)buffer.data();
-  WinQuerySwitchList(hab, block, (ULONG)buffer.size());
-  HWND ha = block->aswentry[0].swctl.hwnd, hc = block->aswentry[2].swctl.hwnd;
+  WindowId a, b, c;
+  HWND ha = Program("A", Rect{0, 0, 100, 100}, &a);
+  Program("B", Rect{0, 0, 100, 100}, &b);
+  HWND hc = Program("C", Rect{0, 0, 100, 100}, &c);
   top[1] = ha;
   top[2] = NULLHANDLE;
   bottom[1] = hc;
   bottom[2] = NULLHANDLE;
+  *suspend = 1;  // float windows are kept in place in the quiet time too
   Pump();
   Take();
   md->user_activate(b);
   Pump();
-  EXPECT_EQ(Take(), (std::vector<Posted>{{UM_SET_ZORDER, ha, HWND_TOP, 0}, {UM_SET_ZORDER, hc, HWND_BOTTOM, 0}}));
-  // Restacking a float window itself asks for nothing.
+  EXPECT_EQ(Take(), (std::vector<Posted>{Restack(ha, HWND_TOP), Restack(hc, HWND_BOTTOM)}));
+  // A float-on-top window raised is where it belongs: nothing to do.
   md->user_activate(a);
-  md->user_activate(c);
   Pump();
   EXPECT_TRUE(Take().empty());
+  // A float-at-the-bottom window raised (a click, a pager) goes back down
+  // at once, and the hook's own request does not feed back.
+  md->user_activate(c);
+  Pump();
+  EXPECT_EQ(Take(), (std::vector<Posted>{Restack(hc, HWND_BOTTOM)}));
+  EXPECT_EQ(md->stacking(), (std::vector<WindowId>{c, b, a}));
+}
+
+// Two windows in a group, each raised by the user in turn: the group is
+// put back each time, and the requests settle.
+TEST_F(Hook, EachFloatWindowRaisedPutsItsGroupBack) {
+  WindowId ids[4];
+  HWND low1 = Program("Low 1", Rect{0, 0, 100, 100}, &ids[0]);
+  HWND low2 = Program("Low 2", Rect{0, 0, 100, 100}, &ids[1]);
+  HWND high = Program("High", Rect{0, 0, 100, 100}, &ids[2]);
+  Program("Other", Rect{0, 0, 100, 100}, &ids[3]);
+  top[1] = high;
+  top[2] = NULLHANDLE;
+  bottom[1] = low1;
+  bottom[2] = low2;
+  bottom[3] = NULLHANDLE;
+  std::vector<Posted> lowGroup{Restack(low1, HWND_BOTTOM), Restack(low2, low1)};
+  md->user_activate(ids[3]);  // the groups go to their places
+  Pump();
+  Take();
+  for (int round = 0; round < 2; ++round) {
+    for (WindowId raised : {ids[0], ids[1]}) {
+      md->user_activate(raised);
+      Pump();
+      EXPECT_EQ(Take(), lowGroup) << round;
+      std::vector<WindowId> order = md->stacking();
+      ASSERT_GE(order.size(), 4u);
+      EXPECT_EQ(order[0], ids[1]) << round;
+      EXPECT_EQ(order[1], ids[0]) << round;
+      EXPECT_EQ(order.back(), ids[2]) << round;
+    }
+  }
 }
 
 }  // namespace

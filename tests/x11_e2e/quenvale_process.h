@@ -65,9 +65,9 @@ class QuenvaleProcessTest : public x11_test::X11Test {
   int stack_index(unsigned long client);
 
   // The pointer goes from where it rests (kRest) to (x, y) with what
-  // `hold` presses held, until `done` holds. After it acts Quenvale ignores
-  // the pointer for a while (3 s), so an arrival in that time is tried
-  // again; the pointer returns to its rest and `hold` releases each time.
+  // `hold` presses held, until `done` holds. An arrival that did not take
+  // (motions the desktop merged into one) is tried again; the pointer
+  // returns to its rest and `hold` releases each time.
   static constexpr int kRestX = 1000, kRestY = 650;
   // Makes `gesture` again until `done` holds, for a bounded time.
   ::testing::AssertionResult repeat_until(const std::function<void()>& gesture, const std::function<bool()>& done);
