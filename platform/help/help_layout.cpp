@@ -134,33 +134,35 @@ class Layout {
   void fill(const std::vector<Piece>& pieces, TextLook look, int left) {
     int height = line_height_of(look);
     int room = std::max(1, m_width - left);
-    int space = text_width(TextLook::Body, " ");
     LaidLine line{"", look, left, m_y, height, {}};
-    int x = 0;
     for (const Piece& piece : pieces) {
-      int gap = piece.space_before && x > 0 ? space : 0;
-      int width = text_width(piece.style.look, piece.text);
-      if (x > 0 && x + gap + width > room) {
+      LaidLine longer = line;
+      if (place(longer, piece) > room && !line.segments.empty()) {
         emit(line, height);
-        x = gap = 0;
+        place(line, piece);
+      } else {
+        line = std::move(longer);
       }
-      place(line, piece, x, gap);
-      x += gap + width;
     }
     emit(line, height);
   }
 
-  // Joins the word to the line's last segment when it looks the same.
-  static void place(LaidLine& line, const Piece& piece, int x, int gap) {
-    std::string blank = gap ? " " : "";
-    line.text += blank + piece.text;
+  // Adds the word to the line, joined to the last segment when it looks
+  // the same (the blank is then drawn in that segment's font, whose blank
+  // may be wider than the body font's). Returns where the line now ends,
+  // as drawn.
+  static int place(LaidLine& line, const Piece& piece) {
     Segment* last = line.segments.empty() ? nullptr : &line.segments.back();
+    std::string blank = piece.space_before && last ? " " : "";
+    line.text += blank + piece.text;
     if (last && Style{last->look, last->ink, last->underline} == piece.style && last->link == piece.link) {
       last->text += blank + piece.text;
-      return;
+      return last->x + text_width(last->look, last->text);
     }
+    int x = last ? last->x + text_width(last->look, last->text) + text_width(TextLook::Body, blank) : 0;
     const Style& style = piece.style;
-    line.segments.push_back({piece.text, style.look, style.ink, style.underline, x + gap, piece.link});
+    line.segments.push_back({piece.text, style.look, style.ink, style.underline, x, piece.link});
+    return x + text_width(style.look, piece.text);
   }
 
   void emit(LaidLine& line, int height) {
