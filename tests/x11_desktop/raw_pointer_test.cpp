@@ -158,6 +158,25 @@ TEST_F(RawPointerTest, ButtonsFromRawDetailsAndShiftKeysFromXkb) {
   XDestroyWindow(d, w);
 }
 
+// A warp (window managers, remote desktops, `xdotool mousemove`) makes no
+// raw motion: the press and release still happen where the pointer is.
+TEST_F(RawPointerTest, ButtonsActWhereAWarpLeftThePointer) {
+  move(100, 100);
+  ASSERT_TRUE(wait([&] { return at(100, 699); }));
+  for (auto [x, y] : {std::pair{500, 400}, std::pair{20, 30}}) {
+    m_events.clear();
+    XWarpPointer(display(), None, DefaultRootWindow(display()), 0, 0, 0, 0, x, y);
+    click(1, true);
+    click(1, false);
+    ASSERT_TRUE(wait([&] { return !m_events.empty() && m_events.back().kind == PKind::kUp; })) << x;
+    for (const PointerEvent& e : m_events) {
+      if (e.kind == PKind::kMove) continue;
+      EXPECT_EQ(e.state.x, x);
+      EXPECT_EQ(e.state.y, 799 - y);
+    }
+  }
+}
+
 TEST_F(RawPointerTest, CoreEventsAreIgnoredWhileRawEventsRun) {
   m_pointer->core_motion(5, 5, CurrentTime);
   m_pointer->core_button(1, true, 5, 5, CurrentTime);

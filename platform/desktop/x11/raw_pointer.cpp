@@ -117,7 +117,9 @@ void RawPointer::raw_event(XGenericEventCookie& cookie) {
   if (cookie.evtype == XI_RawMotion) {
     m_motion_pending = true;
   } else {
-    if (m_motion_pending) query_position();  // the press happens where the pointer went
+    // The press happens where the pointer is now. Raw motion may not have
+    // told: a warp (window managers, remote desktops, xdotool) makes none.
+    query_position();
     button(static_cast<unsigned int>(raw->detail), cookie.evtype == XI_RawButtonPress);
   }
 }

@@ -1,6 +1,8 @@
 // The pointer over the whole screen, without polling: XInput2 raw events
 // on the root for all master devices. Raw events carry no position, so a
-// burst of motion is drained first and then costs one XIQueryPointer.
+// burst of motion is drained first and then costs one XIQueryPointer, and
+// each button press or release asks for the position it happens at (the
+// pointer may have been warped, which makes no raw motion).
 // Buttons come from the raw events' details (a query after a fast press
 // and release may show a stale mask); shift keys from Xkb state events,
 // with Alt found through the modifier map.
