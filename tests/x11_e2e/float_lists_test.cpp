@@ -19,19 +19,38 @@ TEST_F(QuenvaleInProcessTest, FloatOnTopStaysAboveARaisedWindow) {
   }
 }
 
-// A float window that the user brings up himself stays up (Quenvale does
-// not fight the user); the next window raised puts it back at the bottom.
-TEST_F(QuenvaleInProcessTest, FloatAtTheBottomGoesBackBelowWhenAnotherWindowIsRaised) {
+// A float-at-the-bottom window that comes up, by a click through the
+// window manager or by a pager's activation (wmctrl -a), goes straight
+// back below the others, and the float-on-top window it covered is on top
+// again.
+TEST_F(QuenvaleInProcessTest, FloatAtTheBottomGoesBackDownWhenRaised) {
+  unsigned long keep = start_program("Keep up", 520, 150);
   unsigned long low = start_program("Low lying", 300, 200);
   unsigned long other = start_program("Other", 350, 250);
-  unsigned long third = start_program("Third", 400, 300);
+  float_by_title(ID_POS_FLOAT_TOP, "Keep up");
   float_by_title(ID_POS_FLOAT_BOTTOM, "Low lying");
-  ASSERT_TRUE(pump_until([&] { return above(other, low) && above(third, low); }));
-  user_raises(low);
-  pump_until([] { return false; }, std::chrono::milliseconds(200));
-  EXPECT_TRUE(above(low, third));
-  user_raises(other);
-  EXPECT_TRUE(pump_until([&] { return above(other, low) && above(third, low); }));
+  auto settled = [&] { return above(other, low) && above(keep, other); };
+  ASSERT_TRUE(pump_until(settled));
+  Rect frame = frame_of(low);
+  struct Raise {
+    const char* how;
+    std::function<void()> act;
+  } raises[] = {
+      {"click on the title", [&] {
+         move_pointer(frame.x + frame.width / 2, frame.y + 8);  // clear of the others and the title's buttons
+         press_button(1, true);
+         press_button(1, false);
+       }},
+      {"activation", [&] { activate(low); }},
+  };
+  for (const Raise& raise : raises) {
+    activate(other);
+    ASSERT_TRUE(pump_until(settled)) << raise.how;
+    raise.act();
+    // Quenvale is not pumped meanwhile: the window manager raises it first.
+    ASSERT_TRUE(x11_test::wait_until(display(), [&] { return stacking().back() == low; })) << raise.how;
+    EXPECT_TRUE(pump_until(settled)) << raise.how;
+  }
 }
 
 }  // namespace
