@@ -54,6 +54,8 @@ struct OpenTable {
   UniqueFd file;
   UniqueFd folder;
   std::filesystem::path path;
+  dev_t device = 0;  // of the file mapped
+  ino_t inode = 0;
   // The holder that did not let go within the bound, while it still holds.
   std::atomic<uint32_t> stuck_holder{0};
 };
@@ -120,7 +122,11 @@ Result<std::unique_ptr<OpenTable>> open_table(RuntimeFolder folder) {
   if (!fd && errno == ENOENT && create_table(folder_fd))
     fd.reset(::openat(folder_fd, kTableFile, O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   if (!fd) return Failure{ERROR_NOT_ENOUGH_MEMORY};
-  std::filesystem::path path = folder.path / kTableFile;
+  // Absolute, so that the look on every lock names it whatever the working
+  // directory is by then.
+  std::error_code ignored;
+  std::filesystem::path path = std::filesystem::absolute(folder.path / kTableFile, ignored);
+  if (path.empty()) path = folder.path / kTableFile;
   // A table we cannot trust is left alone: guessing would hand out
   // addresses that living processes still map.
   struct stat st{};
@@ -141,15 +147,17 @@ Result<std::unique_ptr<OpenTable>> open_table(RuntimeFolder folder) {
   open->file = std::move(fd);
   open->folder = std::move(folder.fd);
   open->path = std::move(path);
+  open->device = st.st_dev;
+  open->inode = st.st_ino;
   return open;
 }
 
-// Whether the table is still the one its folder names, whole and sound.
-bool still_current(const OpenTable& open, int folder_fd) {
-  struct stat named{}, mapped{};
-  return ::fstatat(folder_fd, kTableFile, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(open.file.get(), &mapped) == 0 &&
-         named.st_dev == mapped.st_dev && named.st_ino == mapped.st_ino && table_file_usable(mapped) &&
-         header_sound(*open.table);
+// Whether the table's path still names the file mapped, whole, with a
+// sound header: one look at the path, on every lock.
+bool still_current(const OpenTable& open) {
+  struct stat named{};
+  return ::fstatat(AT_FDCWD, open.path.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == open.device &&
+         named.st_ino == open.inode && table_file_usable(named) && header_sound(*open.table);
 }
 
 // The tables this process has opened, by runtime directory. Never unmapped
@@ -169,13 +177,13 @@ Result<OpenTable*> current_table() {
   std::string key = registry_key();
   OpenTables& all = open_tables();
   std::lock_guard lock(all.mutex);
-  auto folder = open_runtime_folder(kSharedMemoryFolder);  // made anew if it was removed
-  if (!folder) return Failure{ERROR_NOT_ENOUGH_MEMORY};
   if (auto it = all.by_key.find(key); it != all.by_key.end()) {
-    if (still_current(*it->second, folder.value().fd.get())) return it->second.get();
+    if (still_current(*it->second)) return it->second.get();
     all.retired.push_back(std::move(it->second));
     all.by_key.erase(it);
   }
+  auto folder = open_runtime_folder(kSharedMemoryFolder);  // made anew if it was removed
+  if (!folder) return Failure{ERROR_NOT_ENOUGH_MEMORY};
   auto opened = open_table(std::move(folder.value()));
   if (!opened) return Failure{opened.error()};
   return (all.by_key[key] = std::move(opened.value())).get();
