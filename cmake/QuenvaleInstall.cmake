@@ -6,7 +6,7 @@
 #                            shell host, runs the program, stops the host
 #   bin/quenvale-autostart   writes or removes the session autostart entry
 #   bin/wpshost              link to lib/quenvale/wpshost
-#   bin/tolvane, bin/prfedit
+#   bin/tolvane, bin/prfedit, bin/quenvalectl
 #   lib/quenvale/            the program and the shell host, the layer's
 #                            library, QUENHOOK, VINTREL and QUENVALE.HLP, side
 #                            by side as in the build's bin folder: programs
@@ -26,10 +26,10 @@ file(MAKE_DIRECTORY ${QV_STAGE_DIR})
 
 # Programs and modules.
 set_target_properties(quenvale wpshost os2 quenhook vintrel PROPERTIES INSTALL_RPATH "$ORIGIN")
-set_target_properties(tolvane prfedit PROPERTIES INSTALL_RPATH "$ORIGIN/../${QV_PKGLIBDIR}")
+set_target_properties(tolvane prfedit quenvalectl PROPERTIES INSTALL_RPATH "$ORIGIN/../${QV_PKGLIBDIR}")
 install(TARGETS quenvale wpshost RUNTIME DESTINATION ${QV_PKGLIBDIR})
 install(TARGETS os2 quenhook vintrel LIBRARY DESTINATION ${QV_PKGLIBDIR})
-install(TARGETS tolvane prfedit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tolvane prfedit quenvalectl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/QUENVALE.HLP DESTINATION ${QV_PKGLIBDIR})
 
 # The start-up and the autostart helper; the shell host under its own name.
@@ -74,7 +74,7 @@ add_custom_target(quenvale_install_files ALL DEPENDS ${qv_compressed})
 
 # What an install needs built, and nothing more: `--target installed`.
 add_custom_target(installed)
-add_dependencies(installed quenvale wpshost tolvane prfedit quenhook vintrel os2 quenvale_install_files)
+add_dependencies(installed quenvale wpshost tolvane prfedit quenvalectl quenhook vintrel os2 quenvale_install_files)
 
 # The Debian package: quenvale_VERSION_amd64.deb.
 set(CPACK_GENERATOR DEB)

@@ -36,6 +36,7 @@ typedef struct _CORNERCONFIG {
   FLOATLIST floats[2];                       // FloatTopId, then FloatBottomId
   LONG Delay;                                // milliseconds before a position acts
   PSHORT CornerMargin;                       // the hook's shared variable (StartHook)
+  PULONG PlaceOptions;                       // the hook's PO_* word (QueryPlaceOptions)
 } CORNERCONFIG;
 
 #define DEFAULT_DELAY 300

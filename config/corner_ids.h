@@ -38,6 +38,11 @@
 #define WO_MINIMIZE_ON_LEAVE 0x02
 #define WO_PUSH_BACK_ON_LEAVE 0x04
 
+// Place options: bits of the word the hook shares (QueryPlaceOptions), kept
+// as keys of the "Options" application.
+#define PO_NOT_OVER_FULLSCREEN 0x01  // no place acts on a monitor the active window fills full screen
+#define PO_EVERY_MONITOR 0x02        // each monitor has its own eight places
+
 // Position order: ascending CornerId.
 extern const ULONG PositionIds[POSITION_COUNT];
 // Profile application names, in position order.

@@ -64,6 +64,33 @@ static ULONG ForEachEntry(HINI hini, ENTRYFN fn) {
   return failures;
 }
 
+// The place options, each a key of its own so that a file written before
+// they existed (or by a user who never turned one on) holds none of them.
+static const struct {
+  PCSZ key;
+  ULONG bit;
+} PlaceOptionKeys[] = {{KEY_NOT_OVER_FULLSCREEN, PO_NOT_OVER_FULLSCREEN}, {KEY_EVERY_MONITOR, PO_EVERY_MONITOR}};
+
+static ULONG SavePlaceOptions(HINI hini) {
+  if (CornerConfig.PlaceOptions == NULL) return 0;
+  ULONG failures = 0;
+  for (const auto& option : PlaceOptionKeys)
+    failures += WriteOptionsByte(hini, APP_OPTIONS, option.key, (*CornerConfig.PlaceOptions & option.bit) ? 1 : 0);
+  return failures;
+}
+
+// One word store: the hook reads the options meanwhile.
+static void LoadPlaceOptions(HINI hini) {
+  if (CornerConfig.PlaceOptions == NULL) return;
+  ULONG options = 0;
+  for (const auto& option : PlaceOptionKeys) {
+    BYTE on = 0;
+    ReadOptionsByte(hini, APP_OPTIONS, option.key, &on);
+    if (on) options |= option.bit;
+  }
+  *CornerConfig.PlaceOptions = options;
+}
+
 ULONG SaveProfile(HAB hab) {
   HINI hini = PrfOpenProfile(hab, ProfilePath);
   if (hini == NULLHANDLE) {
@@ -75,6 +102,7 @@ ULONG SaveProfile(HAB hab) {
   if (CornerConfig.CornerMargin == NULL ||
       !PrfWriteProfileData(hini, APP_OPTIONS, KEY_MARGIN, CornerConfig.CornerMargin, sizeof(SHORT)))
     failures++;
+  failures += SavePlaceOptions(hini);
   // Writing back happens at close: a save that never reached the disk is a
   // failed save.
   if (!PrfCloseProfile(hini)) failures++;
@@ -95,6 +123,7 @@ ULONG LoadProfile(HAB hab) {
   ReadExactValue(hini, APP_OPTIONS, KEY_DELAY, &CornerConfig.Delay, sizeof(LONG));
   if (CornerConfig.CornerMargin != NULL)
     ReadExactValue(hini, APP_OPTIONS, KEY_MARGIN, CornerConfig.CornerMargin, sizeof(SHORT));
+  LoadPlaceOptions(hini);
   PrfCloseProfile(hini);
   if (failures > 0) {
     StatusMessage("%d. Error loading INI file.", NULL);

@@ -12,6 +12,7 @@
 #include "notebook.h"
 #include "profile_io.h"
 #include "status_line.h"
+#include "suspend.h"
 
 static MRESULT ClientCreate(HWND hwnd) {
   ClientWindow = hwnd;
@@ -21,6 +22,7 @@ static MRESULT ClientCreate(HWND hwnd) {
   // Before the load: loading writes the margin through the hook's pointer.
   StartHook(hwnd, &LeaveWatchTable, &CornerConfig.CornerMargin, &FloatTopWindows, &FloatBottomWindows,
             &SuspendFlag);
+  CornerConfig.PlaceOptions = QueryPlaceOptions();
   // The exit list that would release the hook is not registered yet, so a
   // refused creation releases it here.
   if (CreateNotebookFrame(hwnd) == NULLHANDLE) {
@@ -29,6 +31,10 @@ static MRESULT ClientCreate(HWND hwnd) {
   }
   CreateNotebookHelp(hwnd);
   LoadProfile(Hab);  // reports its own errors on the status line
+  PlacesSuspended = FALSE;
+  // A second QUENVALE of the user finds the queue taken and runs on
+  // without commands: they go to the first one.
+  StartCommandQueue(hwnd);
   ShowFirstPage(hwnd);
   return (MRESULT)FALSE;
 }
@@ -71,6 +77,7 @@ MRESULT EXPENTRY ClientWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1CLICK: return FrameButton1Click(hwnd, mp1, mp2);
     case WM_TIMER: return CornerTimer(hwnd, mp1);
     case UM_CORNER_EVENT: return CornerEvent(hwnd, mp1, mp2);
+    case UM_PLACES_COMMAND: return PlacesCommand(mp1, mp2);
     case UM_SET_ZORDER:
       WinSetWindowPos(HWNDFROMMP(mp1), HWNDFROMMP(mp2), 0, 0, 0, 0, SWP_ZORDER);
       break;

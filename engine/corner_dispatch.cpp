@@ -5,8 +5,9 @@
 #include "actions.h"
 #include "corner_config.h"
 #include "engine_state.h"
+#include "suspend.h"
 
-static void StopDelayTimers(HWND hwnd) {
+void StopDelayTimers(HWND hwnd) {
   for (ULONG id : PositionIds) WinStopTimer(Hab, hwnd, id);
 }
 
@@ -30,6 +31,7 @@ void FireCorner(HWND hwnd, ULONG id) {
   POSITIONTABLES* p = PositionTables(id);
   if (p == NULL) return;
   WinStopTimer(Hab, hwnd, id);
+  if (PlacesSuspended) return;  // a timer that was already due when the places were suspended
   BYTE state = LastTriggerState;
   SwitchToWindows(&p->titles[state], &p->substrings[state], p->options[state]);
   OpenObjects(&p->objects[state]);
@@ -50,10 +52,12 @@ MRESULT CornerEvent(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     return 0;
   }
   StopDelayTimers(hwnd);
-  if (PositionIndex(id) >= 0)
-    WinStartTimer(Hab, hwnd, id, DelayTimeout());
-  else if (FloatList(id) != NULL)
+  // While the places are suspended a reached place starts no delay.
+  if (PositionIndex(id) >= 0) {
+    if (!PlacesSuspended) WinStartTimer(Hab, hwnd, id, DelayTimeout());
+  } else if (FloatList(id) != NULL) {
     ReachFloatList(id);
+  }
   return 0;
 }
 

@@ -7,6 +7,8 @@
 
 #include <os2.h>
 
+#include "corner_ids.h"
+
 // Messages posted by the hook to the client window given to StartHook.
 #define UM_CORNER_EVENT (WM_USER)      // mp1: id | event << 16; mp2: TriggerState in the low byte
 #define UM_HOOK_UNUSED (WM_USER + 1)   // no meaning; default processing
@@ -37,10 +39,17 @@ static_assert(sizeof(LEAVEWATCHENTRY) == 8, "LeaveWatchEntry is 8 bytes in share
 #define LEAVE_WATCH_CAPACITY 64
 #define FLOAT_WINDOWS_CAPACITY 256
 
+// Place options (PO_* of corner_ids.h): a word in the hook's shared memory
+// beside the five variables, reached through QueryPlaceOptions. QUENVALE
+// writes it; the hook reads it whenever the pointer moves.
+
 // Exported by QUENHOOK. Ordinals 4 and 3 are recorded in its ordinal table
 // (hook/README.md); QUENVALE imports them by name.
 OS2_BEGIN_C
 BOOL APIENTRY StartHook(HWND hwndClient, PLEAVEWATCHENTRY* ppLeaveWatchTable, PSHORT* ppCornerMargin,
                         PHWND* ppFloatTopWindows, PHWND* ppFloatBottomWindows, PULONG* ppSuspendFlag);
 BOOL APIENTRY StopHook(void);
+// The place options word (PO_*), 0 until QUENVALE sets it; valid for the
+// life of the process.
+PULONG APIENTRY QueryPlaceOptions(void);
 OS2_END_C

@@ -9,6 +9,7 @@
 #include "notebook.h"
 #include "profile_path.h"
 #include "status_line.h"
+#include "suspend.h"
 
 #define FRAME_FLAGS \
   (FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_DLGBORDER | FCF_TASKLIST | FCF_ICON | FCF_ACCELTABLE)
@@ -123,6 +124,7 @@ BOOL SaveGeometry(void) {
 
 void QuenvaleStop(void) {
   if (FrameWindow != NULLHANDLE) {
+    StopCommandQueue();
     StopHook();
     WinDestroyHelpInstance(HelpInstance);
     HelpInstance = NULLHANDLE;

@@ -3,20 +3,39 @@
 #include <os2.h>
 
 #include "actions.h"
+#include "corner_config.h"
 #include "engine_state.h"
 #include "switch_list.h"
 
-// Centres the window on the pointer, kept inside the screen; a window larger
-// than the screen goes to 0 on that axis.
+#define MAX_MONITORS 16
+
+// Where a window brought to the pointer must stay: the screen, or, when
+// each monitor has its own places, the monitor under the pointer.
+static RECTL PointerArea(const POINTL* pointer) {
+  RECTL screen = {0, 0, ScreenWidth, ScreenHeight};
+  if (CornerConfig.PlaceOptions == NULL || !(*CornerConfig.PlaceOptions & PO_EVERY_MONITOR)) return screen;
+  RECTL monitors[MAX_MONITORS];
+  ULONG count = os2_query_monitors(HWND_DESKTOP, monitors, MAX_MONITORS);
+  for (ULONG i = 0; i < count && i < MAX_MONITORS; i++) {
+    const RECTL* m = &monitors[i];
+    if (pointer->x >= m->xLeft && pointer->x < m->xRight && pointer->y >= m->yBottom && pointer->y < m->yTop)
+      return *m;
+  }
+  return screen;
+}
+
+// Centres the window on the pointer, kept inside the pointer's area; a
+// window larger than the area goes to its left or bottom edge on that axis.
 static void BringToPointer(HWND hwnd, const SWP* swp) {
   POINTL pointer;
   if (!WinQueryPointerPos(HWND_DESKTOP, &pointer)) return;
+  RECTL area = PointerArea(&pointer);
   LONG x = pointer.x - swp->cx / 2;
   LONG y = pointer.y - swp->cy / 2;
-  if (x + swp->cx > ScreenWidth) x = ScreenWidth - swp->cx;
-  if (y + swp->cy > ScreenHeight) y = ScreenHeight - swp->cy;
-  if (x < 0) x = 0;
-  if (y < 0) y = 0;
+  if (x + swp->cx > area.xRight) x = area.xRight - swp->cx;
+  if (y + swp->cy > area.yTop) y = area.yTop - swp->cy;
+  if (x < area.xLeft) x = area.xLeft;
+  if (y < area.yBottom) y = area.yBottom;
   WinSetWindowPos(hwnd, NULLHANDLE, x, y, 0, 0, SWP_MOVE);
 }
 

@@ -17,10 +17,15 @@ typedef struct _HOOKSHARED {
   HWND floatBottom[FLOAT_WINDOWS_CAPACITY];
   ULONG suspend;
   SHORT cornerMargin;
+  ULONG placeOptions;  // PO_*
 } HOOKSHARED;
 
 extern HOOKSHARED HookShared;
 extern HWND HookClient;  // QUENVALE's client window, 0 while no hook runs
+
+// The place at a desktop point (places.cpp), NO_POSITION for none.
+#define NO_POSITION 0
+ULONG PlaceAt(LONG x, LONG y, LONG margin, ULONG options);
 
 // HK_INPUT: pointer positions and leave watching.
 BOOL EXPENTRY PointerHook(HAB hab, PQMSG pqmsg, ULONG fs);

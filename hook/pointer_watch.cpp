@@ -4,8 +4,6 @@
 // nothing here polls.
 #include "hook_state.h"
 
-#define NO_POSITION 0
-
 static ULONG LastPosition;  // position the pointer is at, NO_POSITION when none
 static BYTE LastState;      // TriggerState reported with it
 static BYTE Buttons;        // TriggerState bits of the mouse buttons held
@@ -22,26 +20,6 @@ void ResetPointerWatch(void) {
   PointSeen = FALSE;
   Buttons = (ButtonHeld(VK_BUTTON1) ? 0x01 : 0) | (ButtonHeld(VK_BUTTON2) ? 0x02 : 0) |
             (ButtonHeld(VK_BUTTON3) ? 0x04 : 0);
-}
-
-// Corners win over edge midpoints: within the margin of both edges of a
-// corner, or on an edge within the margin of its midpoint.
-static ULONG PositionAt(LONG x, LONG y, LONG margin) {
-  LONG right = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - 1;
-  LONG top = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1;
-  BOOL nearLeft = x <= margin, nearRight = x >= right - margin;
-  BOOL nearBottom = y <= margin, nearTop = y >= top - margin;
-  if (nearLeft && nearTop) return 200;
-  if (nearLeft && nearBottom) return 201;
-  if (nearRight && nearTop) return 203;
-  if (nearRight && nearBottom) return 204;
-  LONG dx = x - (right + 1) / 2, dy = y - (top + 1) / 2;
-  BOOL midX = dx >= -margin && dx <= margin, midY = dy >= -margin && dy <= margin;
-  if (y >= top && midX) return 205;
-  if (y <= 0 && midX) return 206;
-  if (x <= 0 && midY) return 207;
-  if (x >= right && midY) return 208;
-  return NO_POSITION;
 }
 
 // Buttons as the messages leave them (the hook sees every down and up, so
@@ -76,7 +54,7 @@ static void PostCorner(ULONG id, ULONG event, BYTE state) {
 // message that changes neither position nor state says nothing new.
 static void WatchPositions(const QMSG* qmsg) {
   SHORT margin = HookShared.cornerMargin < 0 ? 0 : HookShared.cornerMargin;
-  ULONG position = PositionAt(qmsg->ptl.x, qmsg->ptl.y, margin);
+  ULONG position = PlaceAt(qmsg->ptl.x, qmsg->ptl.y, margin, HookShared.placeOptions);
   BYTE state = TriggerStateOf(qmsg);
   if (position == LastPosition && state == LastState) return;
   ULONG left = LastPosition;

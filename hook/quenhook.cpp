@@ -49,6 +49,8 @@ OS2_EXTERN_C BOOL APIENTRY StartHook(HWND hwndClient, PLEAVEWATCHENTRY* ppLeaveW
   return input && send;
 }
 
+OS2_EXTERN_C PULONG APIENTRY QueryPlaceOptions(void) { return &HookShared.placeOptions; }
+
 // Harmless when no hook runs, so it may be called any number of times. The
 // shared memory stays valid: QUENVALE may still touch it while shutting down.
 OS2_EXTERN_C BOOL APIENTRY StopHook(void) {

@@ -52,6 +52,9 @@
 // Options page.
 #define ID_DELAY 700
 #define ID_MARGIN 701
+#define ID_NOT_OVER_FULLSCREEN 702
+#define ID_EVERY_MONITOR 703
+#define ID_SUSPEND_PLACES 704
 
 // About page: the icon static.
 #define ID_ABOUT_ICON 1

@@ -1,9 +1,11 @@
-// The Options page (dialog 120): the delay before a reached position acts
-// and the corner margin. Both take effect as they change: Delay is read
-// whenever a delay timer starts, and the margin is written straight into
-// the variable the hook shares.
+// The Options page (dialog 120): the delay before a reached position acts,
+// the corner margin, the two place options and the suspension of every
+// place. All take effect as they change: Delay is read whenever a delay
+// timer starts, and the margin and the place options are written straight
+// into the variables the hook shares. Suspension is not saved.
 #include "corner_config.h"
 #include "frame_internal.h"
+#include "suspend.h"
 
 #define DELAY_MAX 10000
 #define MARGIN_MAX 1000
@@ -20,9 +22,42 @@ static void SetLimits(HWND page) {
 // (or when it never did) there is none to show or change.
 static LONG Margin(void) { return CornerConfig.CornerMargin != NULL ? *CornerConfig.CornerMargin : 0; }
 
+static const struct {
+  ULONG id;
+  ULONG bit;
+} PlaceOptionBoxes[] = {{ID_NOT_OVER_FULLSCREEN, PO_NOT_OVER_FULLSCREEN}, {ID_EVERY_MONITOR, PO_EVERY_MONITOR}};
+
+static ULONG PlaceOptions(void) { return CornerConfig.PlaceOptions != NULL ? *CornerConfig.PlaceOptions : 0; }
+
+static void SetCheck(HWND page, ULONG id, BOOL on) {
+  WinSendDlgItemMsg(page, id, BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), 0);
+}
+
+static BOOL Checked(HWND page, ULONG id) {
+  return (LONGFROMMR(WinSendDlgItemMsg(page, id, BM_QUERYCHECK, 0, 0)) & 1) != 0;
+}
+
 static void ShowValues(HWND page) {
   WinSendDlgItemMsg(page, ID_DELAY, SPBM_SETCURRENTVALUE, MPFROMLONG(CornerConfig.Delay), 0);
   WinSendDlgItemMsg(page, ID_MARGIN, SPBM_SETCURRENTVALUE, MPFROMLONG(Margin()), 0);
+  for (const auto& box : PlaceOptionBoxes) SetCheck(page, box.id, (PlaceOptions() & box.bit) != 0);
+  SetCheck(page, ID_SUSPEND_PLACES, PlacesSuspended);
+}
+
+// One word store: the hook reads the options meanwhile.
+static void PlaceOptionClicked(HWND page, ULONG id, ULONG bit) {
+  if (CornerConfig.PlaceOptions == NULL) return;
+  ULONG options = *CornerConfig.PlaceOptions & ~bit;
+  *CornerConfig.PlaceOptions = Checked(page, id) ? options | bit : options;
+}
+
+static void CheckBoxClicked(HWND page, ULONG id) {
+  if (id == ID_SUSPEND_PLACES) {
+    SuspendPlaces(Checked(page, id));
+    return;
+  }
+  for (const auto& box : PlaceOptionBoxes)
+    if (box.id == id) PlaceOptionClicked(page, id, box.bit);
 }
 
 static void QueryDelay(HWND page) {
@@ -61,9 +96,13 @@ static void MarginNotify(HWND page, USHORT code) {
 }
 
 static MRESULT OptionsControl(HWND page, MPARAM mp1) {
+  USHORT code = SHORT2FROMMP(mp1);
   switch (SHORT1FROMMP(mp1)) {
-    case ID_DELAY: DelayNotify(page, SHORT2FROMMP(mp1)); break;
-    case ID_MARGIN: MarginNotify(page, SHORT2FROMMP(mp1)); break;
+    case ID_DELAY: DelayNotify(page, code); break;
+    case ID_MARGIN: MarginNotify(page, code); break;
+    default:
+      if (code == BN_CLICKED || code == BN_DBLCLICKED) CheckBoxClicked(page, SHORT1FROMMP(mp1));
+      break;
   }
   return 0;
 }

@@ -85,7 +85,21 @@ press of an arrow changes it by 10.
 :p.:hp2.Corner Margin:ehp2. is the size of each place in pixels, measured
 from the edge of the screen. A larger margin makes the places easier to
 reach. Values from 0 to 1000 are allowed.
-:p.Both settings take effect at once. Click Save to keep them.
+:p.:hp2.Not over full-screen windows:ehp2. (Alt+F) keeps the places of a
+monitor quiet while the active window fills that monitor in full-screen
+mode, as a game or a video player does. The places of the other monitors
+act as usual.
+:p.:hp2.Corners on every monitor:ehp2. (Alt+M) gives each monitor its own
+eight places, with the same actions. A corner or edge midpoint that touches
+a neighbouring monitor is left out, since the pointer moves on there instead
+of stopping. Windows brought to the pointer stay on the pointer's monitor.
+Without it the places are those of the whole desktop.
+:p.These settings take effect at once. Click Save to keep them.
+:p.:hp2.Suspend every place:ehp2. (Alt+U) switches all places off until you
+clear it again; the status line says so. It is not saved: Quenvale always
+starts with its places on. The command :hp2.quenvalectl suspend:ehp2. (and
+:hp2.resume:ehp2., :hp2.toggle:ehp2., :hp2.status:ehp2.) does the same from
+a terminal or a keyboard shortcut of your desktop.
 :h2 name=About.About Quenvale
 This page shows the version of Quenvale and where to find the project.
 The address in the field can be selected and copied.

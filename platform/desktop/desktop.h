@@ -194,6 +194,22 @@ class Desktop {
   virtual Size screen_size() const = 0;
   virtual PointerState pointer() const = 0;
 
+  // Monitors and full-screen windows: the layer's own ports, with no PM
+  // counterpart (win.h's os2_query_monitors and os2_query_fullscreen_area
+  // hand them to programs). The defaults suit a backend that knows neither.
+  //
+  // The monitors' areas in desktop coordinates, in the window system's
+  // order, kept current as monitors come, go or move. A backend that knows
+  // no monitors gives the whole screen as one.
+  virtual std::vector<Rect> monitors() const {
+    Size s = screen_size();
+    return {Rect{0, 0, s.cx, s.cy}};
+  }
+  // Where the active window shows full screen: its frame, or the area of
+  // the monitor it fills where the backend knows only that. Nothing when
+  // the active window is not full screen, or no window is active.
+  virtual std::optional<Rect> active_fullscreen_area() const { return std::nullopt; }
+
   // Other programs' top-level windows, in the order they were listed.
   virtual std::vector<ForeignProgram> foreign_programs() const = 0;
   virtual std::optional<ForeignProgram> foreign_program(WindowId id) const = 0;

@@ -276,6 +276,8 @@ void MemoryDesktop::reset() {
     m_events.insert(m_events.end(), removals.begin(), removals.end());
     m_program_order.clear();
     m_screen = {1024, 768};
+    m_monitors.clear();
+    m_fullscreen.clear();
     m_hit.stale = true;
     m_pointer = {};
     m_manual_clock = false;

@@ -41,6 +41,8 @@ class MemoryDesktop final : public Desktop {
   uint64_t now_ms() const override;
   Size screen_size() const override;
   PointerState pointer() const override;
+  std::vector<Rect> monitors() const override;
+  std::optional<Rect> active_fullscreen_area() const override;
   std::vector<ForeignProgram> foreign_programs() const override;
   std::optional<ForeignProgram> foreign_program(WindowId id) const override;
   bool is_foreign(WindowId id) const override;
@@ -77,6 +79,12 @@ class MemoryDesktop final : public Desktop {
   // belong to live windows).
   void reset();
   void set_screen_size(int32_t cx, int32_t cy);
+  // The monitors (memory_desktop_monitors.cpp); none given means the
+  // whole screen is one. reset() goes back to none.
+  void set_monitors(std::vector<Rect> monitors);
+  // Another program's window shows full screen, or no longer does; it
+  // counts while it is the active window. reset() clears every flag.
+  void set_fullscreen(WindowId id, bool fullscreen);
 
   WindowId add_program(const std::string& title, const Rect& frame, bool visible = true,
                        WindowState state = WindowState::kNormal, uint32_t pid = 0);
@@ -165,6 +173,8 @@ class MemoryDesktop final : public Desktop {
   WindowId m_next_id = 0x100;
   uint32_t m_next_launch_pid = 40000;
   Size m_screen{1024, 768};
+  std::vector<Rect> m_monitors;          // empty: the whole screen
+  std::vector<WindowId> m_fullscreen;    // foreign windows shown full screen
   PointerState m_pointer;
   bool m_manual_clock = false;
   uint64_t m_manual_now = 0;

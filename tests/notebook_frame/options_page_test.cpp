@@ -1,9 +1,11 @@
 // The Options page: the delay and the corner margin shown from the
 // configuration, edited with the arrows and by typing, and written through
-// at once (the margin into the hook's shared variable).
+// at once (the margin into the hook's shared variable); the place options
+// and the suspension of every place.
 #include <functional>
 
 #include "frame_fixture.h"
+#include "suspend.h"
 
 namespace frame_test {
 namespace {
@@ -129,6 +131,57 @@ TEST_F(OptionsPage, EscapeLeavesThePageShown) {
   WinSetFocus(HWND_DESKTOP, Page(PAGE_ABOUT));
   Press(VK_ESC);
   EXPECT_TRUE(WinIsWindowVisible(Page(PAGE_ABOUT)));
+}
+
+BOOL Checked(HWND page, ULONG id) {
+  return (LONGFROMMR(WinSendDlgItemMsg(page, id, BM_QUERYCHECK, 0, 0)) & 1) != 0;
+}
+
+// Each place option box writes its bit into the hook's word at once, by a
+// click and by its mnemonic; Reload shows what the file holds.
+TEST_F(OptionsPage, ThePlaceOptionBoxesWriteTheHooksWord) {
+  struct Row {
+    ULONG id;
+    char mnemonic;
+    ULONG bit;
+  };
+  for (const Row& row : {Row{ID_NOT_OVER_FULLSCREEN, 'f', PO_NOT_OVER_FULLSCREEN}, Row{ID_EVERY_MONITOR, 'm',
+                                                                                         PO_EVERY_MONITOR}}) {
+    SCOPED_TRACE(row.mnemonic);
+    *CornerConfig.PlaceOptions = 0;
+    Alt('p');
+    EXPECT_FALSE(Checked(page, row.id));
+    Click(WinWindowFromID(page, row.id));
+    EXPECT_EQ(*CornerConfig.PlaceOptions, row.bit);
+    Alt(row.mnemonic);
+    EXPECT_EQ(*CornerConfig.PlaceOptions, 0u);
+    EXPECT_FALSE(Checked(page, row.id));
+  }
+  *CornerConfig.PlaceOptions = PO_EVERY_MONITOR;
+  Alt('s');
+  *CornerConfig.PlaceOptions = PO_NOT_OVER_FULLSCREEN;
+  Alt('r');
+  EXPECT_FALSE(Checked(page, ID_NOT_OVER_FULLSCREEN));
+  EXPECT_TRUE(Checked(page, ID_EVERY_MONITOR));
+}
+
+// The suspension box and the engine's state follow each other, whoever
+// changes it; a corner does nothing meanwhile.
+TEST_F(OptionsPage, TheSuspendBoxSuspendsEveryPlace) {
+  engine_test::SetList(&At(200).titles[0], {"Editor"});
+  Click(WinWindowFromID(page, ID_SUSPEND_PLACES));
+  EXPECT_TRUE(PlacesSuspended);
+  EXPECT_STREQ(StatusText, "1. Places suspended: none acts until resumed");
+  MoveTo(0, 767);
+  Advance(1000);
+  EXPECT_TRUE(Activated().empty());
+  SuspendPlaces(FALSE);  // as quenvalectl resume does
+  Pump();
+  EXPECT_FALSE(Checked(page, ID_SUSPEND_PLACES));
+  MoveTo(512, 384);
+  MoveTo(0, 767);
+  Advance(300);
+  EXPECT_EQ(Activated(), std::vector<WindowId>{editor});
 }
 
 TEST_F(OptionsPage, TheDelayStaysWithinItsLimits) {

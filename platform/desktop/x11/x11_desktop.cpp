@@ -47,6 +47,8 @@ void X11Desktop::start() {
     XSetLocaleModifiers("");
     m_input_method = XOpenIM(d, nullptr, nullptr, nullptr);
     start_programs();
+    m_monitors = std::make_unique<Monitors>(d);
+    m_monitors->start();
   }
   m_thread = std::thread([this] { run_event_thread(); });
 }

@@ -25,6 +25,7 @@
 
 #include "desktop/desktop.h"
 #include "desktop/x11/foreign_windows.h"
+#include "desktop/x11/monitors.h"
 #include "desktop/x11/raw_pointer.h"
 #include "desktop/x11/x11_connection.h"
 #include "desktop/x11/x11_image.h"
@@ -46,6 +47,8 @@ class X11Desktop final : public Desktop {
   bool manual_clock() const override { return false; }
   Size screen_size() const override;
   PointerState pointer() const override;
+  std::vector<Rect> monitors() const override;
+  std::optional<Rect> active_fullscreen_area() const override;
   std::vector<ForeignProgram> foreign_programs() const override;
   std::optional<ForeignProgram> foreign_program(WindowId id) const override;
   bool is_foreign(WindowId id) const override;
@@ -168,6 +171,7 @@ class X11Desktop final : public Desktop {
   std::function<void()> m_wake;
 
   std::unique_ptr<ForeignWindows> m_foreign;
+  std::unique_ptr<Monitors> m_monitors;
   std::unique_ptr<RawPointer> m_raw;
   std::unique_ptr<XdndTarget> m_xdnd;
   std::unique_ptr<XdndSource> m_xdnd_source;

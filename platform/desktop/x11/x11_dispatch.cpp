@@ -49,6 +49,7 @@ uint32_t modifiers_of(unsigned int state) {
 void X11Desktop::dispatch(XEvent& event) {
   // An input method may take key events for itself.
   if (XFilterEvent(&event, None)) return;
+  if (m_monitors) m_monitors->handle(event);
   if (dispatch_to_programs(event)) return;
   static const auto table = [] {
     std::array<Handler, LASTEvent> t{};

@@ -386,6 +386,18 @@ BOOL APIENTRY WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fC
 #define SV_DBLCLKTIME 10
 LONG APIENTRY WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 
+// The layer's own, with no OS/2 counterpart (PM knows one screen): the
+// monitors of the desktop, for programs that treat each one apart.
+// Fills up to cMax rectangles of arcl with the monitors' areas in desktop
+// coordinates (right and top exclusive) and returns how many monitors
+// there are, at least 1: without monitor information the whole screen is
+// the one monitor. The list follows the monitors as they change.
+ULONG APIENTRY os2_query_monitors(HWND hwndDesktop, PRECTL arcl, ULONG cMax);
+// The layer's own too: TRUE, with *prcl set to the area it covers, while
+// the active window is shown full screen by the window system; FALSE
+// otherwise.
+BOOL APIENTRY os2_query_fullscreen_area(HWND hwndDesktop, PRECTL prcl);
+
 // ---- Presentation parameters ------------------------------------------------
 #define PP_FOREGROUNDCOLOR 1
 #define PP_BACKGROUNDCOLOR 3
