@@ -82,7 +82,7 @@ TEST_F(Places, EveryMonitorHasItsOwnPlacesButNoneOnTheSharedEdge) {
 
 TEST_F(Places, WithoutTheOptionThePlacesAreTheWholeScreens) {
   const PlaceCase cases[] = {
-      {{1024, 767}, 205}, {{2047, 767}, 203}, {{0, 0}, 201}, {{512, 767}, 0}, {{1023, 767}, 0}, {{1536, 0}, 0},
+      {{1024, 767}, 205}, {{2047, 767}, 203}, {{0, 0}, 201}, {{1024, 0}, 206}, {{512, 767}, 0}, {{1536, 0}, 0},
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "at " << c.point.x << "," << c.point.y);

@@ -146,6 +146,38 @@ TEST_F(Hook, EachPositionIsReachedWithinTheMargin) {
   }
 }
 
+// A 1024 x 600 monitor beside a 1024 x 768 one, bottoms level: each has its
+// own places, except where the pointer passes on to the other monitor.
+TEST_F(Hook, EveryMonitorHasItsOwnPlacesExceptOnASharedEdge) {
+  md->set_screen_size(2048, 768);
+  md->set_monitors({{0, 0, 1024, 600}, {1024, 0, 1024, 768}});
+  struct Case {
+    POINTL point;
+    ULONG every;  // with PO_EVERY_MONITOR; 0: no position
+    ULONG whole;  // without: the whole screen's
+  } cases[] = {
+      {{0, 599}, 200, 0},      {{5, 594}, 200, 0},      {{6, 599}, 0, 0},       {{512, 599}, 205, 0},
+      {{0, 300}, 207, 0},      {{1023, 599}, 0, 0},     {{1023, 0}, 0, 206},    {{1023, 300}, 0, 0},
+      {{1024, 767}, 200, 205}, {{1024, 0}, 0, 206},     {{1024, 384}, 0, 0},    {{1536, 767}, 205, 0},
+      {{2047, 384}, 208, 208}, {{0, 767}, 0, 200},      {{500, 700}, 0, 0},
+  };
+  ASSERT_EQ(*QueryPlaceOptions(), 0u);
+  for (ULONG options : {(ULONG)PO_EVERY_MONITOR, 0ul}) {
+    *QueryPlaceOptions() = options;
+    for (const Case& c : cases) {
+      ULONG id = options ? c.every : c.whole;
+      SCOPED_TRACE(testing::Message() << "options " << options << " at " << c.point.x << "," << c.point.y);
+      MoveTo(c.point.x, c.point.y);
+      std::vector<Posted> expected;
+      if (id) expected.push_back(Reach(id));
+      EXPECT_EQ(Take(), expected);
+      MoveTo(300, 300);
+      Take();
+    }
+  }
+  *QueryPlaceOptions() = 0;
+}
+
 TEST_F(Hook, MovingBetweenPositionsLeavesTheOldOneFirst) {
   MoveTo(0, 767);
   MoveTo(2, 765);  // still the same corner: nothing new

@@ -33,8 +33,10 @@ void Monitors::read() {
   int count = 0;
   XRRMonitorInfo* info = XRRGetMonitors(m_display, m_root, True, &count);
   std::vector<Rect> areas;
-  for (int i = 0; info && i < count; ++i)
-    if (info[i].width > 0 && info[i].height > 0) areas.push_back(Rect{info[i].x, info[i].y, info[i].width, info[i].height});
+  for (int i = 0; info && i < count; ++i) {
+    const XRRMonitorInfo& m = info[i];
+    if (m.width > 0 && m.height > 0) areas.push_back(Rect{m.x, m.y, m.width, m.height});
+  }
   if (info) XRRFreeMonitors(info);
   std::lock_guard lock(m_mutex);
   m_x_areas = std::move(areas);
