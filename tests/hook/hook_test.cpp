@@ -162,7 +162,7 @@ TEST_F(Hook, EveryMonitorHasItsOwnPlacesExceptOnASharedEdge) {
       {{2047, 384}, 208, 208}, {{0, 767}, 0, 200},      {{500, 700}, 0, 0},
   };
   ASSERT_EQ(*QueryPlaceOptions(), 0u);
-  for (ULONG options : {(ULONG)PO_EVERY_MONITOR, 0ul}) {
+  for (ULONG options : {ULONG{PO_EVERY_MONITOR}, ULONG{0}}) {
     *QueryPlaceOptions() = options;
     for (const Case& c : cases) {
       ULONG id = options ? c.every : c.whole;
