@@ -9,6 +9,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,32 @@ inline void SetList(PCONFIGBLOCK block, std::initializer_list<const char*> strin
   std::vector<PCSZ> list(strings);
   ASSERT_TRUE(MultiStringStore(block, list.data(), (ULONG)list.size()));
 }
+
+// XDG_RUNTIME_DIR of the case's own while it runs, so that the queues that
+// QUENVALE and a shell host create are the case's alone.
+class OwnRuntimeDir {
+ public:
+  void Enter() {
+    m_path = std::filesystem::temp_directory_path() / ("engine-run-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_path);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    if (const char* old = ::getenv("XDG_RUNTIME_DIR")) m_old = old;
+    ::setenv("XDG_RUNTIME_DIR", m_path.c_str(), 1);
+  }
+  void Leave() {
+    if (m_old)
+      ::setenv("XDG_RUNTIME_DIR", m_old->c_str(), 1);
+    else
+      ::unsetenv("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  const std::filesystem::path& path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+  std::optional<std::string> m_old;
+};
 
 class EngineTest : public os2_test::TempSystemDir {
  protected:

@@ -71,23 +71,14 @@ TEST_F(Objects, NothingIsReportedWhileSuspended) {
 class ObjectsInTheShell : public Objects {
  protected:
   void SetUp() override {
-    m_runtime = std::filesystem::temp_directory_path() / ("engine-run-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_runtime);
-    std::filesystem::permissions(m_runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    if (const char* old = ::getenv("XDG_RUNTIME_DIR")) m_old_runtime = old;
-    ::setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+    m_runtime.Enter();
     Objects::SetUp();
     ASSERT_TRUE(m_host.start());
   }
   void TearDown() override {
     EXPECT_EQ(m_host.stop(), std::optional<int>(0));
     Objects::TearDown();
-    if (m_old_runtime)
-      ::setenv("XDG_RUNTIME_DIR", m_old_runtime->c_str(), 1);
-    else
-      ::unsetenv("XDG_RUNTIME_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_runtime, ignored);
+    m_runtime.Leave();
   }
   // A folder holding one file; its handle, and that of the file.
   std::pair<HOBJECT, HOBJECT> Folder(const std::string& name) {
@@ -97,8 +88,7 @@ class ObjectsInTheShell : public Objects {
     return {WinQueryObject(Os2Name(dir).c_str()), WinQueryObject(Os2Name(dir / "inside").c_str())};
   }
 
-  std::filesystem::path m_runtime;
-  std::optional<std::string> m_old_runtime;
+  OwnRuntimeDir m_runtime;
   wps_test::HostProcess m_host;
 };
 

@@ -164,21 +164,12 @@ TEST_F(Places, PlaceOptionsAreKeysOfTheirOwnThatSaveAndReloadKeep) {
 class Suspension : public Places {
  protected:
   void SetUp() override {
-    m_runtime = std::filesystem::temp_directory_path() / ("places-run-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_runtime);
-    std::filesystem::permissions(m_runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    if (const char* old = ::getenv("XDG_RUNTIME_DIR")) m_old_runtime = old;
-    ::setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+    m_runtime.Enter();
     Places::SetUp();
   }
   void TearDown() override {
     Places::TearDown();
-    if (m_old_runtime)
-      ::setenv("XDG_RUNTIME_DIR", m_old_runtime->c_str(), 1);
-    else
-      ::unsetenv("XDG_RUNTIME_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_runtime, ignored);
+    m_runtime.Leave();
   }
 
   struct Run {
@@ -187,7 +178,7 @@ class Suspension : public Places {
   };
   // Runs quenvalectl while QUENVALE's queue is pumped.
   Run Ctl(const char* word) {
-    std::filesystem::path out = m_runtime / "ctl.out";
+    std::filesystem::path out = m_runtime.path() / "ctl.out";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -211,8 +202,7 @@ class Suspension : public Places {
     return run;
   }
 
-  std::filesystem::path m_runtime;
-  std::optional<std::string> m_old_runtime;
+  OwnRuntimeDir m_runtime;
 };
 
 TEST_F(Suspension, TheCommandSuspendsAndResumesEveryPlace) {
