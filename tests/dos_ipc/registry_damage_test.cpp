@@ -130,6 +130,12 @@ TEST_F(RegistryDamageTest, FilesCutShortUnderAMappingDoNotKill) {
     if (bytes[0] != 'x' || bytes[4096] != 0) return 3;
     bytes[8191] = 'y';  // written into the page that took the cut one's place
     DosFreeMem(block);
+    // The next block of that size is one whose file is whole, not the cut
+    // one kept for reuse.
+    if (DosAllocSharedMem(&block, nullptr, 8192, kFlags) != NO_ERROR) return 9;
+    for (const std::string& name : files_in(shared_folder()))
+      if (name.starts_with("block-") && fs::file_size(shared_folder() / name) != 8192) return 10;
+    DosFreeMem(block);
 
     // A mapping of a file outside the arena, as the table is mapped.
     fs::path other = shared_folder() / "other";

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "dos/ipc/bus_guard.h"
 #include "dos/ipc/process_identity.h"
 #include "dos/ipc/shared_arena.h"
 #include "dos/ipc/unique_fd.h"
@@ -229,6 +230,16 @@ bool revive_kept(LocalMappings& mine, int folder, const BlockRecord& block, uint
   return true;
 }
 
+// Whether a mapped block's file is still the one mapped, as long as the
+// block. Only looked at once the bus guard has caught a fault in this
+// process: until then no file mapped here has been cut short.
+bool still_whole(int folder, const Mapping& m) {
+  if (bus_faults_caught() == 0) return true;
+  struct stat st{};
+  return ::fstatat(folder, block_file_name(m.id).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_ino == m.file &&
+         S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) >= m.size;
+}
+
 // A cached block of the right kind, made a fresh allocation again; null
 // when there is none (or none that every receiver has let go of).
 void* reuse_cached(LocalMappings& mine, uint64_t bytes, uint32_t flags) {
@@ -242,6 +253,13 @@ void* reuse_cached(LocalMappings& mine, uint64_t bytes, uint32_t flags) {
     AccessRecord* access = registry.access(m->id, mine.self());
     bool intact = block && access && access->state == AccessState::cached && block->offset == m->offset &&
                   block->size == m->size;
+    if (intact && !still_whole(registry.folder(), *m)) {
+      // Cut short meanwhile: its pages are no longer shared with anyone.
+      registry.remove_access(access);
+      registry.remove_block_if_unheld(m->id);
+      mine.remove(m->offset);
+      continue;
+    }
     if (intact && registry.has_other_access(m->id, mine.self())) continue;  // a receiver still holds it
     if (!intact || (m->sealed && ::mprotect(address_of(m->offset), m->size, protection(flags & kRights)) != 0)) {
       mine.remove(m->offset);
