@@ -26,6 +26,7 @@
 #include "notebook_ids.h"
 #include "pm/test_support.h"
 #include "profile_path.h"
+#include "program_folder.h"
 #include "startup.h"
 #include "sway_server.h"
 #include "virtual_input.h"
@@ -41,14 +42,9 @@ struct Session {
     }
     setenv("WAYLAND_DISPLAY", sway.wayland_display().c_str(), 1);
     setenv("OS2_DESKTOP", "wayland", 1);
-    std::string dir = (std::filesystem::temp_directory_path() / "qvbench.XXXXXX").string();
-    root = mkdtemp(dir.data());
-    std::filesystem::create_directories(root / "system");
-    setenv("OS2_SYSTEM", (root / "system").c_str(), 1);
-    ProgramDirectory = strdup(("C:" + root.string()).c_str());
-    for (char* c = ProgramDirectory; *c; ++c)
-      if (*c == '/') *c = '\\';
-    BuildProfilePath();
+    auto folder = notebook_test::use_fresh_program_folder();
+    if (!folder) exit(1);
+    root = *folder;
     desk = dynamic_cast<os2::desktop::wayland::WaylandDesktop*>(&os2::desktop::desktop());
     if (!desk || !QuenvaleStart()) exit(1);
     WinSetActiveWindow(HWND_DESKTOP, FrameWindow);

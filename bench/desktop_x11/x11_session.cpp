@@ -9,6 +9,7 @@
 #include "engine_state.h"
 #include "pm/test_support.h"
 #include "profile_path.h"
+#include "program_folder.h"
 #include "startup.h"
 
 Session* g_session = nullptr;
@@ -26,14 +27,9 @@ Session::Session() {
   }
   setenv("DISPLAY", server.display_name().c_str(), 1);
   setenv("OS2_DESKTOP", "x11", 1);
-  std::string dir = (std::filesystem::temp_directory_path() / "qvbench.XXXXXX").string();
-  root = mkdtemp(dir.data());
-  std::filesystem::create_directories(root / "system");
-  setenv("OS2_SYSTEM", (root / "system").c_str(), 1);
-  ProgramDirectory = strdup(("C:" + root.string()).c_str());
-  for (char* c = ProgramDirectory; *c; ++c)
-    if (*c == '/') *c = '\\';
-  BuildProfilePath();
+  auto folder = notebook_test::use_fresh_program_folder();
+  if (!folder) exit(1);
+  root = *folder;
   x = dynamic_cast<os2::desktop::x11::X11Desktop*>(&os2::desktop::desktop());
   display = XOpenDisplay(server.display_name().c_str());
   if (!x || !display || !QuenvaleStart()) exit(1);

@@ -49,7 +49,9 @@ desktop::SurfaceInfo surface_info(const Window& w) {
                                           : desktop::WindowState::kNormal;
   // Top-level windows other than frames are menus and drop-downs.
   info.popup = !w.is_frame;
-  info.sizeable = w.is_frame && !(w.style & FS_DLGBORDER);
+  // A dialog border, by style or by the frame's creation flags, is not
+  // for sizing.
+  info.sizeable = w.is_frame && !(w.style & FS_DLGBORDER) && !(w.frame_flags & FCF_DLGBORDER);
   return info;
 }
 

@@ -434,7 +434,9 @@ class DesktopContract : public x11_test::X11Test, public ::testing::WithParamInt
     if (auto missing = wayland_test::missing_program()) GTEST_SKIP() << *missing << " is not installed";
     auto sway = std::make_unique<wayland_test::SwayServer>();
     std::string error;
-    ASSERT_TRUE(sway->start(&error)) << error;
+    // The table's surfaces may be sized: sway would tile them, and what is
+    // under test is the surfaces, not its layout.
+    ASSERT_TRUE(sway->start(&error, wayland_test::SwayServer::kFloatAll)) << error;
     auto input = wayland_test::VirtualInput::open(sway->wayland_display(), &error);
     ASSERT_TRUE(input) << error;
     auto desk = wayland::WaylandDesktop::open(sway->wayland_display().c_str(), &error);

@@ -14,6 +14,7 @@
 #include "pm/test_support.h"
 #include "pm/window_manager.h"
 #include "profile_path.h"
+#include "program_folder.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
@@ -21,19 +22,12 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: %s PIXELS-FILE\n", argv[0]);
     return 2;
   }
-  std::string pattern = (std::filesystem::temp_directory_path() / "qvmem.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  std::filesystem::path root = pattern;
-  std::filesystem::create_directories(root / "system");
-  setenv("OS2_SYSTEM", (root / "system").c_str(), 1);
   setenv("OS2_DESKTOP", "memory", 1);
+  auto root = notebook_test::use_fresh_program_folder();
+  if (!root) return 1;
   os2::desktop::MemoryDesktop* memory = os2::desktop::memory_desktop();
   if (!memory) return 1;
   memory->set_screen_size(1280, 800);
-  ProgramDirectory = strdup(("C:" + root.string()).c_str());
-  for (char* c = ProgramDirectory; *c; ++c)
-    if (*c == '/') *c = '\\';
-  BuildProfilePath();
   int status = 1;
   if (QuenvaleStart()) {
     WinSetActiveWindow(HWND_DESKTOP, FrameWindow);
@@ -48,6 +42,6 @@ int main(int argc, char** argv) {
   }
   QuenvaleStop();
   std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
+  std::filesystem::remove_all(*root, ignored);
   return status;
 }

@@ -33,6 +33,7 @@
 #include "pm/test_support.h"
 #include "pm/window_manager.h"
 #include "profile_path.h"
+#include "program_folder.h"
 #include "startup.h"
 #include "wake_ups.h"
 
@@ -50,49 +51,16 @@ std::string Text(HWND hwnd) {
   return text;
 }
 
-struct Rendering {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
-};
-
-// The notebook as the memory desktop renders it, made by a child process
-// (memory_render.cpp).
-std::optional<Rendering> MemoryRendering(const std::filesystem::path& file) {
-  std::string program = QV_MEMORY_RENDER, path = file.string();
-  char* argv[] = {program.data(), path.data(), nullptr};
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return std::nullopt;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  Rendering r;
-  in >> r.width >> r.height;
-  in.get();
-  r.pixels.resize(static_cast<size_t>(r.width) * r.height);
-  in.read(reinterpret_cast<char*>(r.pixels.data()), static_cast<std::streamsize>(r.pixels.size() * 4));
-  if (!in || r.width <= 0 || r.height <= 0) return std::nullopt;
-  return r;
-}
-
 class NotebookOnX11 : public x11_test::X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx11.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
-    std::filesystem::create_directories(m_root / "system");
-    setenv("OS2_SYSTEM", (m_root / "system").c_str(), 1);
+    auto root = notebook_test::use_fresh_program_folder();
+    ASSERT_TRUE(root);
+    m_root = *root;
     setenv("OS2_DESKTOP", "x11", 1);
     ASSERT_STREQ(os2::desktop::desktop().backend_name(), "x11");
-    free(ProgramDirectory);
-    free(ProfilePath);
-    ProgramDirectory = strdup(("C:" + m_root.string()).c_str());
-    for (char* c = ProgramDirectory; *c; ++c)
-      if (*c == '/') *c = '\\';
-    BuildProfilePath();
     ASSERT_TRUE(QuenvaleStart());
     m_started = true;
     m_surface = os2::pm::wm().find_ours(FrameWindow)->desktop_id;
@@ -182,7 +150,7 @@ TEST_F(NotebookOnX11, ScreenShowsThePaintedWindowTitleBarAndAll) {
 }
 
 TEST_F(NotebookOnX11, ScreenShowsWhatTheMemoryDesktopRendersForTheSameWindow) {
-  auto memory = MemoryRendering(m_root / "memory.pixels");
+  auto memory = notebook_test::memory_rendering(QV_MEMORY_RENDER, m_root / "memory.pixels");
   ASSERT_TRUE(memory) << "the memory desktop's rendering did not come";
   XImage* image = XGetImage(display(), m_surface, 0, 0, memory->width, memory->height, AllPlanes, ZPixmap);
   ASSERT_NE(image, nullptr);

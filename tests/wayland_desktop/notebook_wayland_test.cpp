@@ -5,7 +5,6 @@
 // window; a menu opens as a pop-up and a click outside closes it; the
 // compositor's close ends the program with its configuration saved; and
 // an idle process sleeps.
-#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -28,6 +27,7 @@
 #include "pm/test_support.h"
 #include "pm/window_manager.h"
 #include "profile_path.h"
+#include "program_folder.h"
 #include "startup.h"
 #include "wake_ups.h"
 #include "wayland_fixture.h"
@@ -46,30 +46,7 @@ std::string Text(HWND hwnd) {
   return text;
 }
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
-};
-
-// The notebook as the memory desktop renders it, made by a child process
-// (tests/notebook_x11/memory_render.cpp).
-std::optional<Picture> MemoryRendering(const std::filesystem::path& file) {
-  std::string program = QV_MEMORY_RENDER, path = file.string();
-  char* argv[] = {program.data(), path.data(), nullptr};
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return std::nullopt;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  Picture r;
-  in >> r.width >> r.height;
-  in.get();
-  r.pixels.resize(static_cast<size_t>(r.width) * r.height);
-  in.read(reinterpret_cast<char*>(r.pixels.data()), static_cast<std::streamsize>(r.pixels.size() * 4));
-  if (!in || r.width <= 0 || r.height <= 0) return std::nullopt;
-  return r;
-}
+using notebook_test::Picture;
 
 // A rectangle of the compositor's screen, taken by grim as PPM.
 std::optional<Picture> Screenshot(const std::string& display, const std::filesystem::path& file, int x, int y,
@@ -97,19 +74,11 @@ class NotebookOnWayland : public wayland_test::WaylandTest {
   void SetUp() override {
     WaylandTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvwl.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
-    std::filesystem::create_directories(m_root / "system");
-    setenv("OS2_SYSTEM", (m_root / "system").c_str(), 1);
+    auto root = notebook_test::use_fresh_program_folder();
+    ASSERT_TRUE(root);
+    m_root = *root;
     setenv("OS2_DESKTOP", "wayland", 1);
     ASSERT_STREQ(os2::desktop::desktop().backend_name(), "wayland");
-    free(ProgramDirectory);
-    free(ProfilePath);
-    ProgramDirectory = strdup(("C:" + m_root.string()).c_str());
-    for (char* c = ProgramDirectory; *c; ++c)
-      if (*c == '/') *c = '\\';
-    BuildProfilePath();
     ASSERT_TRUE(QuenvaleStart());
     m_started = true;
     m_surface = os2::pm::wm().find_ours(FrameWindow)->desktop_id;
@@ -220,7 +189,7 @@ class NotebookOnWayland : public wayland_test::WaylandTest {
 };
 
 TEST_F(NotebookOnWayland, ScreenShowsWhatTheMemoryDesktopRendersTitleBarAndAll) {
-  auto memory = MemoryRendering(m_root / "memory.pixels");
+  auto memory = notebook_test::memory_rendering(QV_MEMORY_RENDER, m_root / "memory.pixels");
   ASSERT_TRUE(memory) << "the memory desktop's rendering did not come";
   std::string first;
   long differ = -1;

@@ -94,8 +94,6 @@ bool SwayServer::start(std::string* error, const std::string& extra_config) {
     std::ofstream out(config);
     out << "output HEADLESS-1 mode 1280x800 position 0 0\n"
            "xwayland disable\n"
-           // What is under test is our windows, not the tiling layout.
-           "for_window [title=\".*\"] floating enable\n"
            "default_floating_border none\n"
            "focus_follows_mouse no\n"
         << extra_config << "\n";

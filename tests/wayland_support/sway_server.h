@@ -26,6 +26,7 @@ class SwayServer {
 
   // `extra_config`: lines added to the configuration. On failure ends
   // what it started and says why in *error.
+  static constexpr const char* kFloatAll = "for_window [title=\".*\"] floating enable";
   bool start(std::string* error, const std::string& extra_config = "");
   void stop();
 
