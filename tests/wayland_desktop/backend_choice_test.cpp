@@ -89,6 +89,25 @@ TEST_F(WaylandEnding, WaylandIsChosenWhenItAnswersEvenWithADisplaySet) {
   EXPECT_STREQ(desk->backend_name(), "wayland");
   EXPECT_EQ(desk->screen_size().cx, kScreenWidth);
   EXPECT_EQ(desk->screen_size().cy, kScreenHeight);
+  EXPECT_EQ(desk->monitors(), (std::vector<os2::desktop::Rect>{{0, 0, kScreenWidth, kScreenHeight}}));
+}
+
+TEST_F(WaylandEnding, MonitorsFollowTheOutputsAsTheyCome) {
+  wayland_test::SwayServer own;  // an output added stays: not the suite's
+  std::string error;
+  ASSERT_TRUE(own.start(&error)) << error;
+  auto desk = WaylandDesktop::open(own.wayland_display().c_str(), &error);
+  ASSERT_TRUE(desk) << error;
+  ASSERT_TRUE(own.message("create_output"));
+  ASSERT_TRUE(own.message("output HEADLESS-2 pos 1280 0 res 800x600"));
+  // Desktop coordinates count from the bottom of the 1280x800 layout.
+  const std::vector<os2::desktop::Rect> both{{0, 0, 1280, 800}, {1280, 200, 800, 600}};
+  std::vector<os2::desktop::Rect> shown;
+  for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end && shown != both;
+       std::this_thread::sleep_for(10ms))
+    shown = desk->monitors();
+  EXPECT_EQ(shown, both);
+  EXPECT_EQ(desk->screen_size().cx, 2080);
 }
 
 TEST_F(WaylandEnding, LostCompositorIsReportedOnce) {

@@ -162,6 +162,16 @@ Size WaylandDesktop::screen_size() const {
   return m_c->outputs().screen();
 }
 
+// The outputs in desktop coordinates (bottom-left origin).
+std::vector<Rect> WaylandDesktop::monitors() const {
+  auto lock = m_c->lock();
+  Size screen = m_c->outputs().screen();
+  std::vector<Rect> out;
+  for (const Rect& r : m_c->outputs().places()) out.push_back({r.x, screen.cy - r.y - r.cy, r.cx, r.cy});
+  if (out.empty()) out.push_back({0, 0, screen.cx, screen.cy});
+  return out;
+}
+
 PointerState WaylandDesktop::pointer() const {
   auto lock = m_c->lock();
   return m_seat->pointer_state();

@@ -45,6 +45,7 @@ class WaylandDesktop final : public Desktop {
   bool manual_clock() const override { return false; }
   Size screen_size() const override;
   PointerState pointer() const override;
+  std::vector<Rect> monitors() const override;
   std::vector<ForeignProgram> foreign_programs() const override { return {}; }
   std::optional<ForeignProgram> foreign_program(WindowId) const override { return std::nullopt; }
   bool is_foreign(WindowId) const override { return false; }

@@ -81,18 +81,26 @@ void Outputs::listen_xdg(Output& o) {
   zxdg_output_v1_add_listener(o.xdg, &kXdgOutputListener, &o);
 }
 
-Size Outputs::screen() const {
-  int32_t right = 0, bottom = 0, next_x = 0;
+std::vector<Rect> Outputs::places() const {
+  std::vector<Rect> out;
+  int32_t next_x = 0;
   for (const auto& o : m_outputs) {
     if (o->logical_known) {
-      right = std::max(right, o->x + o->cx);
-      bottom = std::max(bottom, o->y + o->cy);
+      out.push_back({o->x, o->y, o->cx, o->cy});
       continue;
     }
     // Without xdg-output the compositor's layout is unknown: side by side.
+    out.push_back({next_x, 0, o->mode_cx / o->scale, o->mode_cy / o->scale});
     next_x += o->mode_cx / o->scale;
-    right = std::max(right, next_x);
-    bottom = std::max(bottom, o->mode_cy / o->scale);
+  }
+  return out;
+}
+
+Size Outputs::screen() const {
+  int32_t right = 0, bottom = 0;
+  for (const Rect& r : places()) {
+    right = std::max(right, r.x + r.cx);
+    bottom = std::max(bottom, r.y + r.cy);
   }
   return {right, bottom};
 }

@@ -35,6 +35,9 @@ class Outputs {
   // The rectangle holding every output (top-left origin), 0x0 before the
   // first one is known.
   Size screen() const;
+  // Each output's place in the layout (top-left origin), in the order the
+  // compositor announced them.
+  std::vector<Rect> places() const;
   // The largest scale among the outputs in `on` (wl_outputs a surface
   // entered); 1 when it entered none.
   int32_t scale_of(const std::vector<wl_output*>& on) const;
