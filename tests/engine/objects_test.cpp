@@ -1,4 +1,4 @@
-// OpenObjects and the suspension it starts: the hook stays quiet for 3000 ms
+// OpenObjects and the suspension it starts: the flag stays raised for 3000 ms
 // after the last firing; and real objects in a real shell host, opened in
 // list order.
 #include <gtest/gtest.h>
@@ -51,19 +51,17 @@ TEST_F(Objects, HandlesThatNameNoObjectAreSkipped) {
   FreeBlock(&objects);
 }
 
-TEST_F(Objects, NothingIsReportedWhileSuspended) {
+// The quiet time after a firing ignores only pointer messages that do not
+// move the pointer; a place reached by real movement acts as always.
+TEST_F(Objects, APlaceReachedInTheQuietTimeActs) {
   AddProgram("Editor");
   SetList(&At(200).titles[0], {"Editor"});
   CONFIGBLOCK none = {};
   OpenObjects(&none);
   MoveTo(0, 767);
-  Advance(1000);
-  EXPECT_TRUE(Activated().empty());
-  Advance(2000);  // suspension over; the pointer must reach the corner anew
-  MoveTo(512, 384);
-  MoveTo(0, 767);
   Advance(300);
   EXPECT_EQ(Activated().size(), 1u);
+  EXPECT_EQ(*SuspendFlag, 1u);  // raised again by this firing
 }
 
 // QUENVALE beside a shell host of its own (its own runtime directory, so
