@@ -131,6 +131,11 @@ void desktop_activation_changed(desktop::WindowId id) {
     std::lock_guard guard(wm().lock());
     old = wm().active;
   }
+  // A desktop may report the same change twice by different roads, and
+  // late (X tells the focus and the window manager's active window apart):
+  // a report that our frame lost the activation, while the desktop says it
+  // holds it now, is old news.
+  if (old && wm().hwnd_for_desktop_id(desktop::desktop().active_window()) == old) return;
   lose_activation(old, hwnd);
 }
 

@@ -1,7 +1,7 @@
 // Frame windows: the WC_FRAME class, its border and title-bar geometry,
-// and WinCreateStdWindow. Frame controls (title bar, system menu, buttons)
-// and the frame's icon and accelerator table come later; the geometry
-// already leaves room for them.
+// WinCreateStdWindow, and moving or sizing a frame from the keyboard. The
+// frame controls (title bar, system menu, buttons) are in controls/, the
+// icon and accelerator table in frame_resources.*.
 #pragma once
 
 #include "os2/win.h"
@@ -34,5 +34,11 @@ void layout_frame(HWND frame);
 void load_frame_resources(HWND frame, HMODULE hmod, ULONG id);
 
 MRESULT EXPENTRY frame_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// SC_MOVE and SC_SIZE (frame_tracking.cpp): until Enter or a click, the
+// arrow keys (and the pointer) move the frame or its lower right corner;
+// Esc puts it back where it was.
+enum class FrameTrack { kMove, kSize };
+bool track_frame(HWND frame, FrameTrack kind);
 
 }  // namespace os2::pm

@@ -69,7 +69,7 @@ bool translate_accelerator(QMSG& qmsg) {
   if (flags & KC_KEYUP) return false;
   HWND frame = frame_of(qmsg.hwnd);
   auto resources = frame ? resources_of(frame) : std::nullopt;
-  if (!resources) return false;
+  if (!resources) return translate_system_key(qmsg);
   for (const res::AccelEntry& e : resources->accelerators.entries) {
     if (!matches(e, flags, SHORT1FROMMP(qmsg.mp2), SHORT2FROMMP(qmsg.mp2))) continue;
     HWND client = WinWindowFromID(frame, FID_CLIENT);
@@ -81,7 +81,7 @@ bool translate_accelerator(QMSG& qmsg) {
     qmsg.mp2 = MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE);
     return true;
   }
-  return false;
+  return translate_system_key(qmsg);
 }
 
 gpi::ArgbImage frame_icon(HWND frame) {

@@ -52,13 +52,20 @@ void paint_frame(HWND frame) {
   WinReleasePS(client_ps);
 }
 
-void system_command(HWND frame, USHORT command) {
-  if (command == SC_CLOSE) {
-    HWND client = client_of(frame);
-    post_message(client ? client : frame, WM_CLOSE, nullptr, nullptr);
-    return;
+// mp2's high word is TRUE when the pointer gave the command.
+void system_command(HWND frame, USHORT command, MPARAM mp2) {
+  switch (command) {
+    case SC_CLOSE: {
+      HWND client = client_of(frame);
+      post_message(client ? client : frame, WM_CLOSE, nullptr, nullptr);
+      return;
+    }
+    case SC_SYSMENU: controls::show_system_menu(frame, !SHORT2FROMMP(mp2)); return;
+    case SC_MOVE:
+    case SC_SIZE: track_frame(frame, command == SC_MOVE ? FrameTrack::kMove : FrameTrack::kSize); return;
+    case SC_HIDE: set_window_pos(frame, 0, 0, 0, 0, 0, SWP_HIDE | SWP_DEACTIVATE); return;
+    default: WinDefWindowProc(frame, WM_SYSCOMMAND, MPFROMSHORT(command), nullptr);
   }
-  WinDefWindowProc(frame, WM_SYSCOMMAND, MPFROMSHORT(command), nullptr);
 }
 
 // The title bar shows the frame's text, so a new text repaints it.
@@ -122,7 +129,7 @@ MRESULT EXPENTRY frame_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_PAINT: paint_frame(hwnd); return nullptr;
     case WM_MINMAXFRAME: return pass_to_client(hwnd, msg, mp1, mp2);
     case WM_CLOSE: return pass_to_client(hwnd, msg, mp1, mp2);
-    case WM_SYSCOMMAND: system_command(hwnd, SHORT1FROMMP(mp1)); return nullptr;
+    case WM_SYSCOMMAND: system_command(hwnd, SHORT1FROMMP(mp1), mp2); return nullptr;
     case WM_SETWINDOWPARAMS: return set_frame_params(hwnd, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

@@ -87,6 +87,11 @@ OS2_BEGIN_C
 #define VK_DELETE 0x1B
 #define VK_ENTER 0x1E
 #define VK_F1 0x20
+#define VK_F4 0x23
+#define VK_F5 0x24
+#define VK_F7 0x26
+#define VK_F8 0x27
+#define VK_F9 0x28
 #define VK_F10 0x29
 #define VK_F11 0x2A
 
@@ -221,6 +226,8 @@ typedef PRESPARAMS* PPRESPARAMS;
 #define SC_MAXIMIZE 0x8003
 #define SC_CLOSE 0x8004
 #define SC_RESTORE 0x8008
+#define SC_SYSMENU 0x800A  // opens the system menu (its item in FID_SYSMENU)
+#define SC_HIDE 0x8011
 
 // Command sources (WM_COMMAND, WM_SYSCOMMAND, mp2 low word).
 #define CMDSRC_PUSHBUTTON 1

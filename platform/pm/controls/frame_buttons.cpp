@@ -1,11 +1,9 @@
-// The frame's two buttons. The system-menu button shows the frame's icon;
-// a double click on it closes the window (SC_CLOSE), as in PM; the menu it
-// opens on a single click comes with the menu class. The minimize button
-// sends SC_MINIMIZE. Both tell the frame through WM_SYSCOMMAND, posted.
+// The frame's minimize button, which sends SC_MINIMIZE to the frame
+// (WM_SYSCOMMAND, posted), and the placing of the frame controls. The
+// system-menu button is a menu (system_menu.cpp).
 #include "pm/controls/control_support.h"
 #include "pm/controls/frame_controls.h"
 #include "pm/frame.h"
-#include "pm/frame_resources.h"
 #include "pm/messages.h"
 #include "pm/paint_raster.h"
 
@@ -13,31 +11,10 @@ namespace os2::pm::controls {
 
 namespace {
 
-constexpr PCSZ kSysMenuClass = "os2.frame.sysmenu";
 constexpr PCSZ kMinMaxClass = "os2.frame.minmax";
 
 void post_command(HWND hwnd, USHORT command) {
   post_message(WinQueryWindow(hwnd, QW_PARENT), WM_SYSCOMMAND, MPFROMSHORT(command), MPFROM2SHORT(CMDSRC_OTHER, TRUE));
-}
-
-void paint_face(gpi::Canvas& c, const gpi::Rect& box) {
-  c.fill_rect(box, raster_color(SYSCLR_BUTTONMIDDLE));
-  c.draw_bevel(box, raster_color(CLR_WHITE), raster_color(CLR_DARKGRAY), 1);
-}
-
-void paint_sysmenu(HWND hwnd) {
-  PaintScope scope(hwnd);
-  if (!scope.canvas()) return;
-  gpi::Canvas& c = *scope.canvas();
-  gpi::Rect box = scope.bounds();
-  paint_face(c, box);
-  gpi::ArgbImage icon = gpi::fit_within(frame_icon(WinQueryWindow(hwnd, QW_PARENT)), box.width() - 2, box.height() - 2);
-  if (icon.valid()) {
-    c.draw_image({box.left + (box.width() - icon.width) / 2, box.bottom + (box.height() - icon.height) / 2}, icon);
-    return;
-  }
-  int y = box.bottom + box.height() / 2;  // the plain bar of a window without an icon
-  c.fill_rect({box.left + 4, y - 1, box.right - 4, y + 2}, raster_color(CLR_BLACK));
 }
 
 void paint_minmax(HWND hwnd) {
@@ -45,19 +22,11 @@ void paint_minmax(HWND hwnd) {
   if (!scope.canvas()) return;
   gpi::Canvas& c = *scope.canvas();
   gpi::Rect box = scope.bounds();
-  paint_face(c, box);
+  paint_button_face(c, box);
   int side = box.width() / 4;  // a small square low in the button
   c.fill_rect({box.left + box.width() / 2 - side / 2, box.bottom + 4, box.left + box.width() / 2 + side / 2 + 1,
                box.bottom + 4 + side / 2 + 1},
               raster_color(CLR_BLACK));
-}
-
-MRESULT EXPENTRY sysmenu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  switch (msg) {
-    case WM_PAINT: paint_sysmenu(hwnd); return nullptr;
-    case WM_BUTTON1DBLCLK: post_command(hwnd, SC_CLOSE); return MRFROMLONG(TRUE);
-    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  }
 }
 
 MRESULT EXPENTRY minmax_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -72,11 +41,16 @@ constexpr ULONG kTitleRow = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MAX
 
 }  // namespace
 
+void paint_button_face(gpi::Canvas& c, const gpi::Rect& box) {
+  c.fill_rect(box, raster_color(SYSCLR_BUTTONMIDDLE));
+  c.draw_bevel(box, raster_color(CLR_WHITE), raster_color(CLR_DARKGRAY), 1);
+}
+
 void create_frame_controls(HWND frame, ULONG flags) {
   auto make = [&](PCSZ cls, ULONG id) {
     WinCreateWindow(frame, cls, nullptr, WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP, id, nullptr, nullptr);
   };
-  if (flags & FCF_SYSMENU) make(kSysMenuClass, FID_SYSMENU);
+  if (flags & FCF_SYSMENU) create_system_menu(frame);
   if (flags & FCF_TITLEBAR) make(WC_TITLEBAR, FID_TITLEBAR);
   if (flags & FCF_MINBUTTON) make(kMinMaxClass, FID_MINMAX);
 }
@@ -101,9 +75,6 @@ void layout_frame_controls(HWND frame, ULONG flags, LONG cx, LONG cy) {
     WinSetWindowPos(title, 0, left, y, std::max<LONG>(right - left, 0), h, place);
 }
 
-void register_frame_button_classes() {
-  WinRegisterClass(0, kSysMenuClass, sysmenu_proc, CS_SYNCPAINT, 0);
-  WinRegisterClass(0, kMinMaxClass, minmax_proc, CS_SYNCPAINT, 0);
-}
+void register_frame_button_classes() { WinRegisterClass(0, kMinMaxClass, minmax_proc, CS_SYNCPAINT, 0); }
 
 }  // namespace os2::pm::controls

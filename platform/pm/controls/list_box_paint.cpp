@@ -1,7 +1,7 @@
 // The list box's geometry and painting: a sunken border, the rows in the
 // window's font with the selection highlighted and the cursor marked while
-// the box has the focus, and a vertical scroll bar (arrows, track, thumb)
-// when the items do not all fit.
+// the box has the focus (the first row of an empty box), and a vertical
+// scroll bar (arrows, track, thumb) when the items do not all fit.
 #include <algorithm>
 
 #include "pm/controls/list_box.h"
@@ -60,6 +60,14 @@ void paint_row(gpi::Canvas& c, HWND hwnd, const Item& item, const gpi::Rect& row
   draw_control_text(&c, hwnd, item.text, text_box, fore, back, DT_LEFT | DT_VCENTER | (enabled ? 0 : DT_HALFTONE));
 }
 
+// The cursor's row; an empty box marks its first row, so the focus shows
+// wherever it is.
+void paint_focus(gpi::Canvas& rows, const Layout& l, const ListBoxState& s) {
+  if (count(s) == 0) return rows.draw_focus_rect(row_rect(l, s, s.top));
+  if (valid(s, s.cursor) && s.cursor >= s.top && s.cursor < s.top + l.rows)
+    rows.draw_focus_rect(row_rect(l, s, s.cursor));
+}
+
 }  // namespace
 
 Layout layout_of(HWND hwnd, const ListBoxState& s) {
@@ -110,8 +118,7 @@ void paint(HWND hwnd) {
   gpi::Canvas rows = c.clipped_to(l.list);
   for (int i = s->top; i < count(*s) && i <= s->top + l.rows; ++i)
     paint_row(rows, hwnd, s->items[i], row_rect(l, *s, i), enabled);
-  if (has_focus(hwnd) && valid(*s, s->cursor) && s->cursor >= s->top && s->cursor < s->top + l.rows)
-    rows.draw_focus_rect(row_rect(l, *s, s->cursor));
+  if (has_focus(hwnd)) paint_focus(rows, l, *s);
   if (l.has_bar) paint_scroll_bar(c, l, enabled);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "pm/controls/frame_controls.h"
 #include "pm/controls/menu.h"
 #include "pm/messages.h"
 #include "res/module_handles.h"
@@ -69,7 +70,8 @@ void redraw(HWND menu) {
 // and the pop-up agree.
 void resize(HWND menu) {
   auto s = states().find(menu);
-  if (!s) return;
+  // A title button keeps the size its frame gives it.
+  if (!s || (WinQueryWindowULong(menu, QWL_STYLE) & MS_TITLEBUTTON)) return;
   Layout l = layout_of(menu, *s);
   WinSetWindowPos(menu, 0, 0, 0, l.width, l.height, SWP_SIZE | SWP_NOREDRAW);
   if (s->popup) WinSetWindowPos(s->popup, 0, 0, 0, l.width, l.height, SWP_SIZE);
@@ -258,6 +260,11 @@ MRESULT EXPENTRY menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_DESTROY: destroy(hwnd); return nullptr;
     case WM_PRESPARAMCHANGED: resize(hwnd); return nullptr;
     case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_MENU);
+    case WM_PAINT:
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK:
+      if (WinQueryWindowULong(hwnd, QWL_STYLE) & MS_TITLEBUTTON) return title_button_message(hwnd, msg, mp1, mp2);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

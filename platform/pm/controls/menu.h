@@ -50,8 +50,13 @@ void paint(HWND window, HWND menu);
 
 // Menu mode (menu_popup.cpp).
 bool popup_is_up(HWND menu);
-// WinPopupMenu's work, its arguments checked: `at` is in the parent's coordinates.
-bool start_menu_mode(HWND parent, HWND owner, HWND menu, MenuState& s, POINTL at, LONG item, ULONG flags);
+// WinPopupMenu's work, its arguments checked: `at` is in the parent's
+// coordinates. A double click on `anchor` (the button that opened the
+// menu) ends menu mode and goes on to the button.
+bool start_menu_mode(HWND parent, HWND owner, HWND menu, MenuState& s, POINTL at, LONG item, ULONG flags,
+                     HWND anchor = 0);
+// Highlights the first item that may be chosen, as the keyboard starts.
+void highlight_first(HWND menu);
 // Leaves menu mode at once, telling no one: the menu is being destroyed.
 void forget_menu(HWND menu);
 // Ends menu mode: hides the pop-up and tells the owner WM_MENUEND; with a

@@ -22,6 +22,7 @@ struct Active {
   std::mutex mutex;
   HWND menu = 0;   // the menu that is up, 0 when none
   HWND popup = 0;
+  HWND anchor = 0;  // the button that opened it, whose double click goes through
 };
 
 Active& active() {
@@ -43,10 +44,11 @@ bool is_button_down(ULONG msg) {
 
 // Takes the pointer and the keyboard while a menu is up.
 BOOL input_hook(HAB, PQMSG q, ULONG) {
-  HWND popup;
+  HWND popup, anchor;
   {
     std::lock_guard lock(active().mutex);
     popup = active().popup;
+    anchor = active().anchor;
   }
   if (!popup) return FALSE;
   if (!WinIsWindow(0, popup)) {  // its menu went without ending menu mode
@@ -62,10 +64,13 @@ BOOL input_hook(HAB, PQMSG q, ULONG) {
   WinMapWindowPoints(HWND_DESKTOP, popup, &p, 1);
   RECTL r;
   WinQueryWindowRect(popup, &r);
-  if (p.x >= r.xLeft && p.x < r.xRight && p.y >= r.yBottom && p.y < r.yTop)
+  if (p.x >= r.xLeft && p.x < r.xRight && p.y >= r.yBottom && p.y < r.yTop) {
     WinPostMsg(popup, q->msg, MPFROM2SHORT(p.x, p.y), q->mp2);
-  else if (is_button_down(q->msg))
+  } else if (is_button_down(q->msg)) {
     WinPostMsg(popup, kEndMenu, nullptr, nullptr);
+    // A double click on the system-menu button still closes its window.
+    if (q->msg == WM_BUTTON1DBLCLK && anchor && q->hwnd == anchor) return FALSE;
+  }
   return TRUE;
 }
 
@@ -185,7 +190,7 @@ POINTL place(HWND parent, HWND menu, const MenuState& s, LONG x, LONG y, LONG it
 
 void forget_menu(HWND menu) {
   std::lock_guard lock(active().mutex);
-  if (active().menu == menu || !WinIsWindow(0, active().popup)) active().menu = active().popup = 0;
+  if (active().menu == menu || !WinIsWindow(0, active().popup)) active().menu = active().popup = active().anchor = 0;
 }
 
 bool popup_is_up(HWND menu) {
@@ -198,7 +203,7 @@ void end_menu_mode(HWND menu, int chosen, bool by_pointer) {
   {
     std::lock_guard lock(active().mutex);
     if (!s || active().menu != menu) return;
-    active().menu = active().popup = 0;
+    active().menu = active().popup = active().anchor = 0;
   }
   WinShowWindow(s->popup, FALSE);
   HWND owner = s->owner;
@@ -211,7 +216,8 @@ void end_menu_mode(HWND menu, int chosen, bool by_pointer) {
   post_message(owner, msg, MPFROMSHORT(item.id), MPFROM2SHORT(CMDSRC_MENU, by_pointer));
 }
 
-bool start_menu_mode(HWND parent, HWND owner, HWND menu, MenuState& s, POINTL at, LONG item, ULONG flags) {
+bool start_menu_mode(HWND parent, HWND owner, HWND menu, MenuState& s, POINTL at, LONG item, ULONG flags,
+                     HWND anchor) {
   HWND old;
   {
     std::lock_guard lock(active().mutex);
@@ -231,10 +237,18 @@ bool start_menu_mode(HWND parent, HWND owner, HWND menu, MenuState& s, POINTL at
     std::lock_guard lock(active().mutex);
     active().menu = menu;
     active().popup = popup;
+    active().anchor = anchor;
   }
   WinSetWindowPos(popup, HWND_TOP, corner.x, corner.y, l.width, l.height, SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
   WinInvalidateRect(popup, nullptr, FALSE);
   return true;
+}
+
+void highlight_first(HWND menu) {
+  auto s = states().find(menu);
+  if (!s) return;
+  for (size_t i = 0; i < s->items.size(); ++i)
+    if (can_choose(s->items[i])) return set_highlight(*s, static_cast<int>(i));
 }
 
 }  // namespace os2::pm::controls::menu
