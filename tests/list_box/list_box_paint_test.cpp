@@ -1,5 +1,6 @@
 // What the list box draws: the selection highlight, the scroll bar only
-// when the items overflow, one paint per WinEnableWindowUpdate bracket.
+// when the items overflow, the focus mark also when the box is empty, one
+// paint per WinEnableWindowUpdate bracket.
 // Writes list_box.png in the build folder for a person to look at.
 #include <filesystem>
 
@@ -45,6 +46,29 @@ TEST_F(ListBoxTest, DrawsSelectionAndScrollBar) {
   WinEnableWindow(list, FALSE);
   pmtest::pump(hab);
   EXPECT_LT(count_pixels(list, SYSCLR_WINDOWTEXT), 10) << "greyed when disabled";
+}
+
+// The pixels of the list box on the screen that differ between two shots.
+int changed_pixels(HWND hwnd, const os2::gpi::PixelBuffer& before, const os2::gpi::PixelBuffer& after) {
+  RECTL r = screen_rect(hwnd);
+  int n = 0;
+  for (LONG y = r.yBottom; y < r.yTop; ++y)
+    for (LONG x = r.xLeft; x < r.xRight; ++x) n += before.pixel(x, y) != after.pixel(x, y);
+  return n;
+}
+
+TEST_F(ListBoxTest, TheFocusShowsInAnEmptyBoxToo) {
+  make_list();
+  WinSetFocus(HWND_DESKTOP, client);
+  pmtest::pump(hab);
+  os2::gpi::PixelBuffer without = desk().screen_image();
+  WinSetFocus(HWND_DESKTOP, list);
+  pmtest::pump(hab);
+  os2::gpi::PixelBuffer with = desk().screen_image();
+  EXPECT_GT(changed_pixels(list, without, with), 60) << "a mark round the first row";
+  WinSetFocus(HWND_DESKTOP, client);
+  pmtest::pump(hab);
+  EXPECT_EQ(changed_pixels(list, without, desk().screen_image()), 0) << "and it goes with the focus";
 }
 
 TEST_F(ListBoxTest, PaintsOncePerUpdateBracket) {
