@@ -108,11 +108,6 @@ void follow_pointer(HWND frame, FrameTrack kind, POINTL at) {
   if (at.x != last.x || at.y != last.y) shift(frame, kind, at.x - last.x, at.y - last.y);
 }
 
-bool is_pointer_message(ULONG msg) {
-  return (msg >= WM_MOUSEMOVE && msg <= WM_BUTTON3DBLCLK) || msg == WM_BUTTON1CLICK || msg == WM_BUTTON2CLICK ||
-         msg == WM_BUTTON3CLICK || msg == WM_CONTEXTMENU;
-}
-
 BOOL tracking_hook(HAB, PQMSG q, ULONG) {
   HWND frame;
   FrameTrack kind;

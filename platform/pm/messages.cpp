@@ -101,4 +101,9 @@ bool post_message(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return true;
 }
 
+bool is_pointer_message(ULONG msg) {
+  return (msg >= WM_MOUSEMOVE && msg <= WM_BUTTON3DBLCLK) || msg == WM_BUTTON1CLICK || msg == WM_BUTTON2CLICK ||
+         msg == WM_BUTTON3CLICK;
+}
+
 }  // namespace os2::pm

@@ -49,4 +49,8 @@ MRESULT dispatch_message(const QMSG& qmsg);
 // A QMSG stamped with the clock and pointer position.
 QMSG make_qmsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// The pointer's messages (moves, buttons, clicks), as an input hook that
+// takes the pointer for itself (menu mode, frame tracking) tells them.
+bool is_pointer_message(ULONG msg);
+
 }  // namespace os2::pm

@@ -32,11 +32,6 @@ Active& active() {
 
 HWND menu_of(HWND popup) { return WinQueryWindowULong(popup, QWL_USER); }
 
-bool is_pointer_message(ULONG msg) {
-  return (msg >= WM_MOUSEMOVE && msg <= WM_BUTTON3DBLCLK) || msg == WM_BUTTON1CLICK || msg == WM_BUTTON2CLICK ||
-         msg == WM_BUTTON3CLICK;
-}
-
 bool is_button_down(ULONG msg) {
   return msg == WM_BUTTON1DOWN || msg == WM_BUTTON2DOWN || msg == WM_BUTTON3DOWN || msg == WM_BUTTON1DBLCLK ||
          msg == WM_BUTTON2DBLCLK || msg == WM_BUTTON3DBLCLK;
