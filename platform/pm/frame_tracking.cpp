@@ -1,9 +1,9 @@
 // SC_MOVE and SC_SIZE: the user places a frame without its border or
 // title bar. The arrow keys move the frame (or, sizing, its right and
 // bottom edges) by a step, a pixel with Ctrl; the pointer's movement moves
-// it as much; Enter or a click keeps the new place and Esc puts the old
-// one back. While it runs, an input hook takes every key and pointer
-// event, as menu mode does. See frame.h.
+// it as much; Enter or a click keeps the new place, as does turning to
+// another window, and Esc puts the old one back. While it runs, an input
+// hook takes every key and pointer event, as menu mode does. See frame.h.
 #include <algorithm>
 #include <mutex>
 
@@ -117,7 +117,8 @@ BOOL tracking_hook(HAB, PQMSG q, ULONG) {
     kind = tracking().kind;
   }
   if (!frame) return FALSE;
-  if (!WinIsWindow(0, frame)) {  // the frame went while it was tracked
+  // The frame went, or the user turned to another window: it stays where it is.
+  if (!WinIsWindow(0, frame) || WinQueryActiveWindow(HWND_DESKTOP) != frame) {
     finish(true);
     return FALSE;
   }

@@ -299,6 +299,22 @@ TEST_F(SystemMenuTest, SizeKeepsTheTitleRowAndAMoveFollowsThePointerUntilAClick)
   EXPECT_EQ(pos().x, moved.x) << "after the click the frame stays";
 }
 
+TEST_F(SystemMenuTest, TurningToAnotherWindowEndsAMoveWhereTheFrameStands) {
+  open_frame(kMainFlags);
+  auto other = desk().add_program("Other", {700, 100, 200, 100});
+  SWP before = pos();
+  type(0, VK_F7, kAlt);
+  type(0, VK_RIGHT);
+  desk().user_activate(other);
+  pmtest::pump(hab);
+  desk().move_pointer(300, 300);
+  pmtest::pump(hab);
+  desk().move_pointer(350, 360);
+  pmtest::pump(hab);
+  EXPECT_EQ(pos().x, before.x + 8);
+  EXPECT_EQ(pos().y, before.y);
+}
+
 TEST_F(SystemMenuTest, HideHidesAndDeactivatesTheFrame) {
   open_frame(kMainFlags);
   type(0, VK_F11, kAlt);

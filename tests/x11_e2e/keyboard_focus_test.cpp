@@ -1,7 +1,8 @@
 // Quenvale's keyboard on a real X server with openbox: the keys work as
 // soon as the window shows and whenever the window manager activates it
 // (wmctrl -a, a click on the title bar, a drag of it), with the focus on
-// the control that had it before; and the system menu opens from its icon.
+// the control that had it before; the system menu opens from its icon and
+// from the keyboard, and its Move follows the arrow keys.
 #include "quenvale_in_process.h"  // first: Xlib's macros break GoogleTest
 
 #include <X11/Xlib.h>
@@ -119,6 +120,30 @@ TEST_F(QuenvaleInProcessTest, SystemMenuOpensFromItsIconAndItsCloseEndsTheProgra
   press_button(1, true);
   press_button(1, false);
   EXPECT_TRUE(pump_until([&] { return m_quit; })) << "Close did not end the program";
+}
+
+TEST_F(QuenvaleInProcessTest, ShiftEscOpensTheSystemMenuAndMoveFollowsTheArrowKeys) {
+  unsigned long ours = client_of_pid(getpid());
+  ASSERT_TRUE(pump_until([&] { return active() == ours; }));
+  Rect before = frame_of(ours);
+  // Each key is taken before the next comes, as a person types.
+  auto tap = [&](unsigned long keysym) {
+    press_key(keysym, true);
+    press_key(keysym, false);
+    pump_until([] { return false; }, std::chrono::milliseconds(100));
+  };
+  press_key(XK_Shift_L, true);
+  tap(XK_Escape);
+  press_key(XK_Shift_L, false);
+  tap(XK_m);  // Move
+  for (int i = 0; i < 3; ++i) tap(XK_Right);
+  tap(XK_Down);
+  tap(XK_Return);
+  Rect after;
+  EXPECT_TRUE(pump_until([&] {
+    after = frame_of(ours);
+    return after.x == before.x + 24 && after.y == before.y + 8;
+  })) << before.x << "," << before.y << " -> " << after.x << "," << after.y;
 }
 
 }  // namespace
