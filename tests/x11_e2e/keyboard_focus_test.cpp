@@ -35,7 +35,7 @@ TEST_F(QuenvaleInProcessTest, KeysWorkAtStartAndWheneverTheWindowManagerActivate
   };
   auto title_point = [&] { return middle_of(WinWindowFromID(FrameWindow, FID_TITLEBAR)); };
   // Quenvale answers the press (the window manager takes over a drag) before the next input comes.
-  auto settle = [&] { pump_until([] { return false; }, std::chrono::milliseconds(150)); };
+  auto settle = [&] { pump_until([] { return false; }, std::chrono::milliseconds(300)); };
 
   // At start the first tab stop has the focus, and Tab moves it on.
   ASSERT_TRUE(pump_until([&] { return active() == ours; })) << "the window manager never activated the window";
@@ -82,6 +82,7 @@ TEST_F(QuenvaleInProcessTest, KeysWorkAtStartAndWheneverTheWindowManagerActivate
     way.activate();
     ASSERT_TRUE(pump_until([&] { return active() == ours && WinQueryActiveWindow(HWND_DESKTOP) == FrameWindow; }))
         << "the active window is " << describe(active());
+    settle();  // the window manager lets go of the keyboard it held for the drag
     tap(XK_Tab);
     EXPECT_TRUE(focus_is(way.focus_after_tab)) << describe_focus();
   }
