@@ -124,6 +124,7 @@ void BM_SwitchListFromKeptList(benchmark::State& state) {
       XNextEvent(d, &e);
       list.handle(e);
     }
+    list.settle();
     return list.programs().size() >= 200;
   });
   for (auto _ : state) benchmark::DoNotOptimize(list.programs());

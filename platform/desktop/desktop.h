@@ -269,6 +269,11 @@ class Desktop {
   // (no button held, the pointer taken by another program).
   virtual uint64_t begin_drag(const DragContent& content) = 0;
 
+  // Something in the process (an input hook) watches the pointer over the
+  // whole screen, or no longer does. A backend may stop hearing of the
+  // pointer while nothing watches it and the process has no surface.
+  virtual void watch_pointer(bool) {}
+
   // Events since the last call, oldest first.
   virtual std::vector<Event> take_events() = 0;
   // Called (from any thread) whenever events arrive or the clock moves, so

@@ -10,10 +10,10 @@
 
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
 
 #include "core/handle_table.h"
 #include "core/handle_tags.h"
+#include "core/listing_order.h"
 #include "desktop/desktop.h"
 #include "pm/activation.h"
 #include "pm/desktop_input.h"
@@ -39,8 +39,7 @@ using EntryPtr = std::shared_ptr<Entry>;
 struct SwitchList {
   std::mutex mutex;  // guards everything below and every Entry's fields
   HandleTable<Entry> entries{handle_tag::switch_entry};
-  std::vector<EntryPtr> foreign;  // the Desktop's listing order
-  std::unordered_map<desktop::WindowId, EntryPtr> by_id;
+  ListingOrder<desktop::WindowId, EntryPtr> foreign;  // the Desktop's listing order
   std::vector<EntryPtr> ours;  // creation order
   bool loaded = false;         // foreign entries read from the Desktop once
 };
@@ -67,9 +66,8 @@ void update_foreign(Entry& e, const desktop::ForeignProgram& p) {
 // Adds or updates the entry of a program the Desktop lists; `hwnd` is its
 // foreign window. Call with the list locked.
 void put_foreign(SwitchList& l, const desktop::ForeignProgram& p, HWND hwnd) {
-  auto it = l.by_id.find(p.id);
-  if (it != l.by_id.end()) {
-    update_foreign(*it->second, p);
+  if (EntryPtr* known = l.foreign.find(p.id)) {
+    update_foreign(**known, p);
     return;
   }
   auto e = std::make_shared<Entry>();
@@ -78,16 +76,14 @@ void put_foreign(SwitchList& l, const desktop::ForeignProgram& p, HWND hwnd) {
   e->sw.swctl.fbJump = SWL_JUMPABLE;
   update_foreign(*e, p);
   e->sw.hswitch = l.entries.add(e);
-  l.foreign.push_back(e);
-  l.by_id.emplace(p.id, std::move(e));
+  l.foreign.add(p.id, std::move(e));
 }
 
 void drop_foreign(SwitchList& l, desktop::WindowId id) {
-  auto it = l.by_id.find(id);
-  if (it == l.by_id.end()) return;
-  l.entries.remove(it->second->sw.hswitch);
-  std::erase(l.foreign, it->second);
-  l.by_id.erase(it);
+  EntryPtr* known = l.foreign.find(id);
+  if (!known) return;
+  l.entries.remove((*known)->sw.hswitch);
+  l.foreign.remove(id);
 }
 
 // Reads every program the Desktop lists, the first time.
@@ -138,7 +134,7 @@ std::vector<SWENTRY> snapshot() {
     auto& l = list();
     std::lock_guard lock(l.mutex);
     out.reserve(l.foreign.size() + l.ours.size());
-    for (const auto& e : l.foreign) out.push_back(e->sw);
+    for (const auto& [id, e] : l.foreign) out.push_back(e->sw);
     first_ours = out.size();
     for (const auto& e : l.ours) out.push_back(e->sw);
   }

@@ -57,6 +57,7 @@ class ForeignWindowsTest : public x11_test::X11Test {
       XNextEvent(m_conn, &e);
       m_list->handle(e);
     }
+    m_list->settle();
   }
   bool wait(const std::function<bool()>& done) {
     return x11_test::wait_until(m_conn, [&] {
@@ -246,6 +247,52 @@ TEST_F(ForeignWindowsTest, OurSurfacesStackAsOursAndAreNotListed) {
   EXPECT_TRUE(has_stack_event(theirs));
 }
 
+// Another client writes the root's client list: far more ids than any
+// desktop has windows, ids that name no window, one window twice.
+TEST_F(ForeignWindowsTest, AForgedClientListCostsOneCheckPerIdAndIsCut) {
+  Window real = make_window("Real", 100, 100);
+  ASSERT_TRUE(wait([&] { return find("Real").has_value(); }));
+  Display* d = display();
+  Window root = DefaultRootWindow(d);
+  Atom list = XInternAtom(d, "_NET_CLIENT_LIST", False);
+  // Writes the list and hands the list its event; gives the requests that
+  // cost the list.
+  auto write = [&](const std::vector<long>& ids) {
+    XChangeProperty(d, root, list, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(ids.data()),
+                    static_cast<int>(ids.size()));
+    XSync(d, False);
+    XSync(m_conn, False);
+    unsigned long before = XNextRequest(m_conn);
+    pump();
+    return XNextRequest(m_conn) - before;
+  };
+  std::vector<long> flood{static_cast<long>(real)};
+  for (long i = 0; i < 100000; ++i) flood.push_back(0x7e000000 + i);
+  flood.push_back(static_cast<long>(real));
+  m_events.clear();
+  testing::internal::CaptureStderr();
+  unsigned long first = write(flood);
+  unsigned long again = write(flood);
+  std::string said = testing::internal::GetCapturedStderr();
+
+  EXPECT_LE(first, 2 * ForeignWindows::kMaxListed + 10) << "no more ids read and checked than kept";
+  EXPECT_LE(again, 10u) << "an id that named no window is not checked again while listed";
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  ASSERT_EQ(m_list->programs().size(), 1u) << "the real window, once";
+  EXPECT_EQ(m_list->programs()[0].title, "Real");
+  EXPECT_TRUE(m_events.empty()) << "nothing was added or removed";
+
+  // The list back to the real window alone: nothing to remove, and the
+  // next cut is told again.
+  write({static_cast<long>(real)});
+  EXPECT_EQ(m_list->programs().size(), 1u);
+  EXPECT_TRUE(m_events.empty());
+  testing::internal::CaptureStderr();
+  write(flood);
+  EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+  write({static_cast<long>(real)});
+}
+
 }  // namespace
 
 namespace {
@@ -286,6 +333,7 @@ TEST(ForeignWindowsWithoutWmTest, ListsTitledChildrenOfTheRootAndFocusesThem) {
       XNextEvent(d, &e);
       list.handle(e);
     }
+    list.settle();
   };
   auto wait = [&](const std::function<bool()>& done) {
     return x11_test::wait_until(d, [&] {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -35,6 +36,7 @@ class RawPointerTest : public x11_test::X11Test {
     host.now_ms = [] { return uint64_t{0}; };
     m_pointer = std::make_unique<RawPointer>(m_conn, host);
     ASSERT_TRUE(m_pointer->start());
+    m_pointer->watch(true);
     XSync(m_conn, False);
   }
   void TearDown() override {
@@ -181,6 +183,46 @@ TEST_F(RawPointerTest, CoreEventsAreIgnoredWhileRawEventsRun) {
   m_pointer->core_motion(5, 5, CurrentTime);
   m_pointer->core_button(1, true, 5, 5, CurrentTime);
   EXPECT_TRUE(m_events.empty());
+}
+
+// The raw events this connection selected on the root, as the server
+// keeps them.
+bool raw_motion_selected(Display* d) {
+  int count = 0;
+  XIEventMask* masks = XIGetSelectedEvents(d, DefaultRootWindow(d), &count);
+  bool selected = false;
+  for (int i = 0; i < count; ++i)
+    if (masks[i].mask_len > XI_RawMotion / 8 && XIMaskIsSet(masks[i].mask, XI_RawMotion)) selected = true;
+  if (masks) XFree(masks);
+  return selected;
+}
+
+TEST_F(RawPointerTest, RawEventsAreSelectedOnlyWhileWatched) {
+  RawPointer::Host host{[](Event) {}, [] { return 800; }, [] { return uint64_t{0}; }};
+  Display* d = XOpenDisplay(server().display_name().c_str());
+  ASSERT_NE(d, nullptr);
+  RawPointer idle(d, host);
+  ASSERT_TRUE(idle.start());
+  EXPECT_FALSE(raw_motion_selected(d)) << "started, nothing watches: the server sends no movement";
+  EXPECT_FALSE(idle.raw_events());
+  // Asked while unwatched, the server says where the pointer is.
+  move(321, 123);
+  XSync(display(), False);
+  EXPECT_EQ(idle.query_now().x, 321);
+  EXPECT_EQ(idle.query_now().y, 800 - 1 - 123);
+
+  idle.watch(true);
+  EXPECT_TRUE(raw_motion_selected(d));
+  EXPECT_TRUE(idle.raw_events());
+  idle.watch(false);
+  EXPECT_FALSE(raw_motion_selected(d));
+  // Unwatched, a movement wakes nobody: no event arrives for it.
+  XSync(d, False);
+  move(10, 10);
+  XSync(display(), False);
+  XSync(d, False);
+  EXPECT_EQ(XPending(d), 0);
+  XCloseDisplay(d);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+#include <utility>
 
 #include "desktop/x11/x_properties.h"
 
@@ -138,6 +141,17 @@ void ForeignWindows::refresh_all(bool report) {
   refresh_active(report);
 }
 
+// One of the window manager's lists, cut at kMaxListed windows.
+std::vector<Window> ForeignWindows::read_list(Atom list) {
+  bool cut = false;
+  auto windows = as_windows(read_cardinals(m_display, m_root, list, XA_WINDOW, kMaxListed, &cut));
+  if (cut && !m_cut_told)
+    std::fprintf(stderr, "The window manager's list of windows holds more than %ld; only the first %ld are kept.\n",
+                 kMaxListed, kMaxListed);
+  m_cut_told = cut;
+  return windows;
+}
+
 std::vector<Window> ForeignWindows::list_from_root() {
   Window root_return = None, parent = None, *children = nullptr;
   unsigned int count = 0;
@@ -164,22 +178,28 @@ std::vector<Window> ForeignWindows::list_from_root() {
 
 void ForeignWindows::refresh_clients(bool report) {
   bool has_wm = has_window_manager();
-  std::vector<Window> listed = has_wm ? as_windows(read_cardinals(m_display, m_root, m_atoms->client_list, XA_WINDOW))
-                                      : list_from_root();
+  std::vector<Window> listed = has_wm ? read_list(m_atoms->client_list) : list_from_root();
+  std::set<Window> now;  // listed and not ours, each once
   std::vector<Window> foreign;
   for (Window w : listed)
-    if (!m_host.surface_of(w)) foreign.push_back(w);
+    if (!m_host.surface_of(w) && now.insert(w).second) foreign.push_back(w);
 
   std::vector<Window> added;
   {
     std::lock_guard lock(m_mutex);
     for (Window w : foreign)
-      if (!m_clients.count(w)) added.push_back(w);
+      if (!m_clients.count(w) && !m_absent.count(w)) added.push_back(w);
   }
+  // One check per newly listed id: an id naming no window is passed over
+  // while it stays listed.
+  std::erase_if(m_absent, [&](Window w) { return !now.count(w); });
   std::map<Window, Client> fresh;
   for (Window w : added) {
     if (!m_watched.count(w)) {
-      add_event_mask(m_display, w, kClientEvents);
+      if (!add_event_mask(m_display, w, kClientEvents)) {
+        m_absent.insert(w);
+        continue;
+      }
       m_watched.insert(w);
     }
     fresh.emplace(w, read_client(w, 0));
@@ -188,7 +208,7 @@ void ForeignWindows::refresh_clients(bool report) {
   std::vector<Event> events;
   {
     std::lock_guard lock(m_mutex);
-    std::set<Window> now(foreign.begin(), foreign.end());
+    std::set<Window> gone;
     for (auto it = m_clients.begin(); it != m_clients.end();) {
       // A window we hid left the window manager's list but lives on.
       if (now.count(it->first) || it->second.hidden_by_us) {
@@ -198,10 +218,11 @@ void ForeignWindows::refresh_clients(bool report) {
       events.emplace_back(std::in_place_type<ProgramChanged>,
                           ProgramChanged{ProgramChanged::Kind::kRemoved, it->second.program.id});
       m_by_id.erase(it->second.program.id);
-      drop_from_stack_locked(it->first, it->second.program.id);
+      gone.insert(it->first);
       m_watched.erase(it->first);
       it = m_clients.erase(it);
     }
+    drop_from_stack_locked(gone);
     for (auto& [w, client] : fresh) {
       client.program.id = m_next_id++;
       m_by_id[client.program.id] = w;
@@ -212,7 +233,8 @@ void ForeignWindows::refresh_clients(bool report) {
     std::vector<Window> order;
     for (Window w : m_order)
       if (m_clients.count(w) && !now.count(w)) order.push_back(w);  // hidden by us, kept in place
-    for (Window w : foreign) order.push_back(w);
+    for (Window w : foreign)
+      if (m_clients.count(w)) order.push_back(w);
     m_order = std::move(order);
   }
   if (report) emit(std::move(events));
@@ -221,25 +243,22 @@ void ForeignWindows::refresh_clients(bool report) {
 
 void ForeignWindows::refresh_stacking(bool report) {
   bool has_wm = has_window_manager();
-  std::vector<Window> windows =
-      has_wm ? as_windows(read_cardinals(m_display, m_root, m_atoms->client_list_stacking, XA_WINDOW))
-             : list_from_root();
+  std::vector<Window> windows = has_wm ? read_list(m_atoms->client_list_stacking) : list_from_root();
   std::vector<WindowId> ids;
   std::vector<Window> kept;
+  std::unordered_map<Window, WindowId> id_of_kept;
   for (Window w : windows) {
     WindowId id = m_host.surface_of(w);
     if (!id) id = id_of(w);
-    if (!id) continue;
+    if (!id || !id_of_kept.emplace(w, id).second) continue;
     ids.push_back(id);
     kept.push_back(w);
   }
   std::vector<Event> events;
   {
     std::lock_guard lock(m_mutex);
-    for (Window w : moved_windows(m_stack_windows, kept)) {
-      WindowId id = ids[static_cast<size_t>(std::find(kept.begin(), kept.end(), w) - kept.begin())];
-      events.emplace_back(std::in_place_type<StackChanged>, StackChanged{id});
-    }
+    for (Window w : moved_windows(m_stack_windows, kept))
+      events.emplace_back(std::in_place_type<StackChanged>, StackChanged{id_of_kept.at(w)});
     m_stack_windows = std::move(kept);
     m_stack = std::move(ids);
   }
@@ -320,9 +339,9 @@ void ForeignWindows::handle(const XEvent& event) {
         if (e.atom == m_atoms->supporting_wm_check || e.atom == m_atoms->supported) {
           refresh_all(true);
         } else if (e.atom == m_atoms->client_list) {
-          refresh_clients(true);
+          m_clients_due = true;
         } else if (e.atom == m_atoms->client_list_stacking) {
-          refresh_stacking(true);
+          m_stacking_due = true;
         } else if (e.atom == m_atoms->active_window) {
           refresh_active(true);
         }
@@ -355,9 +374,26 @@ void ForeignWindows::handle(const XEvent& event) {
   }
 }
 
-void ForeignWindows::drop_from_stack_locked(Window window, WindowId id) {
-  std::erase(m_stack_windows, window);
-  std::erase(m_stack, id);
+bool ForeignWindows::settle() {
+  if (!m_clients_due && !m_stacking_due) return false;
+  // The client list first: the stack names only windows it knows.
+  if (std::exchange(m_clients_due, false)) refresh_clients(true);
+  if (std::exchange(m_stacking_due, false)) refresh_stacking(true);
+  return true;
+}
+
+// One pass over the stack however many windows went.
+void ForeignWindows::drop_from_stack_locked(const std::set<Window>& windows) {
+  if (windows.empty()) return;
+  std::vector<Window> stack_windows;
+  std::vector<WindowId> stack;
+  for (size_t i = 0; i < m_stack_windows.size(); ++i) {
+    if (windows.count(m_stack_windows[i])) continue;
+    stack_windows.push_back(m_stack_windows[i]);
+    stack.push_back(m_stack[i]);
+  }
+  m_stack_windows = std::move(stack_windows);
+  m_stack = std::move(stack);
 }
 
 void ForeignWindows::forget(Window window) {
@@ -369,7 +405,7 @@ void ForeignWindows::forget(Window window) {
     events.emplace_back(std::in_place_type<ProgramChanged>,
                         ProgramChanged{ProgramChanged::Kind::kRemoved, it->second.program.id});
     m_by_id.erase(it->second.program.id);
-    drop_from_stack_locked(window, it->second.program.id);
+    drop_from_stack_locked({window});
     std::erase(m_order, window);
     m_clients.erase(it);
   }

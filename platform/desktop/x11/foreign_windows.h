@@ -10,6 +10,13 @@
 // root's mapped children that carry WM_NAME, in the root's stacking order,
 // kept current from the root's substructure events.
 //
+// Whatever another client writes into the root's lists costs in
+// proportion to what changed: at most kMaxListed windows of a list are
+// read (one line on stderr says a list was cut), a listed id is checked
+// once and, naming no window, passed over while it stays listed, and the
+// lists are read once per batch of X events however many changes the
+// batch announced (settle()).
+//
 // Changes reach the layer as ProgramChanged (added, removed, retitled,
 // changed), StackChanged (each window whose place in the stack moved, or
 // that newly entered it) and ActivationChanged (another program's window,
@@ -47,6 +54,9 @@ class ForeignWindows {
     std::function<Time()> input_time;              // the server time of the latest input event
   };
 
+  // The most windows read from one of the window manager's lists.
+  static constexpr long kMaxListed = 4096;
+
   ForeignWindows(Display* display, Host host);
   ~ForeignWindows();
   ForeignWindows(const ForeignWindows&) = delete;
@@ -58,6 +68,10 @@ class ForeignWindows {
   // Every X event of the connection passes here; the list takes what is
   // about the windows it keeps and leaves the rest.
   void handle(const XEvent& event);
+  // Reads the root's lists that changed in the events handled since the
+  // last call: the backend calls it when it has taken every queued event.
+  // True when it asked the server (which may have queued more events).
+  bool settle();
 
   // ---- Queries (no round trips) ----
   bool has_window_manager() const;
@@ -99,7 +113,8 @@ class ForeignWindows {
   void refresh_active(bool report);
   void refresh_client(Window window);
   void forget(Window window);
-  void drop_from_stack_locked(Window window, WindowId id);
+  void drop_from_stack_locked(const std::set<Window>& windows);
+  std::vector<Window> read_list(Atom list);
   std::vector<Window> list_from_root();  // no window manager
   Client read_client(Window window, WindowId id) const;
   Window resolve(WindowId id) const;
@@ -120,6 +135,10 @@ class ForeignWindows {
   std::vector<Window> m_stack_windows;   // all clients, bottom to top
   std::vector<WindowId> m_stack;         // the same as ids
   std::set<Window> m_watched;            // windows whose events we selected
+  std::set<Window> m_absent;             // listed ids that named no window when checked
+  bool m_clients_due = false;            // the client list changed since it was read
+  bool m_stacking_due = false;           // so did the stacking list
+  bool m_cut_told = false;               // stderr heard that a list was cut
   WindowId m_active = 0;
   WindowId m_next_id = WindowId{1} << 32;  // apart from our surfaces' ids
 };

@@ -37,17 +37,30 @@ bool RawPointer::start() {
                  "corners do not work.\n");
     return false;
   }
-  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-  XISetMask(bits, XI_RawMotion);
-  XISetMask(bits, XI_RawButtonPress);
-  XISetMask(bits, XI_RawButtonRelease);
-  XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
-  XISelectEvents(m_display, m_root, &mask, 1);
   XIGetClientPointer(m_display, None, &m_master_pointer);
   m_xi_opcode = opcode;
-
-  query_position(false);  // where the pointer starts is no movement
   return true;
+}
+
+void RawPointer::watch(bool on) {
+  if (!can_watch() || on == m_watching) return;
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  if (on) {
+    XISetMask(bits, XI_RawMotion);
+    XISetMask(bits, XI_RawButtonPress);
+    XISetMask(bits, XI_RawButtonRelease);
+  }
+  XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+  XISelectEvents(m_display, m_root, &mask, 1);
+  m_motion_pending = false;
+  // Where the pointer is when watching starts is no movement.
+  if (on) query_position(false, true);
+  m_watching = on;
+}
+
+PointerState RawPointer::query_now() {
+  query_position(false, true);
+  return state();
 }
 
 void RawPointer::start_keyboard() {
@@ -137,7 +150,7 @@ void RawPointer::modifiers_changed(uint32_t modifiers) {
     m_state.modifiers = modifiers;
     e = PointerEvent{PointerEvent::Kind::kMove, 0, m_state, m_host.now_ms()};
   }
-  m_host.push(e);
+  if (m_watching) m_host.push(e);
 }
 
 bool RawPointer::flush_motion() {
@@ -146,7 +159,7 @@ bool RawPointer::flush_motion() {
   return true;
 }
 
-void RawPointer::query_position(bool report) {
+void RawPointer::query_position(bool report, bool with_buttons) {
   m_motion_pending = false;
   Window root = None, child = None;
   double root_x = 0, root_y = 0, win_x = 0, win_y = 0;
@@ -156,6 +169,12 @@ void RawPointer::query_position(bool report) {
   if (!XIQueryPointer(m_display, m_master_pointer, m_root, &root, &child, &root_x, &root_y, &win_x, &win_y, &buttons,
                       &mods, &group))
     return;
+  // The mask may be stale after a fast click: raw events' own details are
+  // believed while they come.
+  uint32_t held = 0;
+  for (unsigned int b = 1; b <= 3; ++b)
+    if (buttons.mask && static_cast<int>(b) < buttons.mask_len * 8 && XIMaskIsSet(buttons.mask, b))
+      held |= pm_button(b);
   if (buttons.mask) XFree(buttons.mask);
   if (report) {
     move_to(static_cast<int>(root_x), static_cast<int>(root_y));
@@ -164,6 +183,7 @@ void RawPointer::query_position(bool report) {
   std::lock_guard lock(m_mutex);
   m_state.x = static_cast<int32_t>(root_x);
   m_state.y = m_host.screen_height() - 1 - static_cast<int32_t>(root_y);
+  if (with_buttons) m_state.buttons = held;
 }
 
 void RawPointer::move_to(int x_root, int y_root) {

@@ -22,6 +22,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -40,10 +41,21 @@ class RawPointer {
 
   RawPointer(Display* display, Host host);
 
-  // Asks for XInput2 2.2 and selects the raw events and Xkb state events.
-  // False, with one line on stderr, when the server has no XInput2 2.2.
+  // Asks for XInput2 2.2 and selects Xkb state events. False, with one
+  // line on stderr, when the server has no XInput2 2.2.
   bool start();
-  bool raw_events() const { return m_xi_opcode >= 0; }
+  // Selects the raw events while something in the process watches the
+  // pointer (an input hook, a drag, its own windows) and deselects them
+  // when nothing does: a process that does not watch the pointer is not
+  // woken by every movement in the session.
+  void watch(bool on);
+  // Raw events are selected: pointer events come from here alone.
+  bool raw_events() const { return m_watching; }
+  // XInput2 is there to watch with.
+  bool can_watch() const { return m_xi_opcode >= 0; }
+  // Where the pointer is and which buttons are held, asked of the server
+  // now: for a process that does not watch it. No event is reported.
+  PointerState query_now();
 
   // Every X event of the connection passes here; true when it was a raw
   // pointer event or an Xkb state event (nobody else needs those).
@@ -70,7 +82,7 @@ class RawPointer {
  private:
   void start_keyboard();
   void raw_event(XGenericEventCookie& cookie);
-  void query_position(bool report = true);
+  void query_position(bool report = true, bool buttons = false);
   void modifiers_changed(uint32_t modifiers);
   void button(unsigned int x_button, bool down);
   void move_to(int x_root, int y_root);
@@ -85,6 +97,7 @@ class RawPointer {
   int m_master_pointer = 0;
   unsigned int m_alt_mask = Mod1Mask;
   bool m_motion_pending = false;
+  std::atomic<bool> m_watching = false;  // read by pointer queries from any thread
 
   mutable std::mutex m_mutex;  // pointer() is asked from any thread
   PointerState m_state;

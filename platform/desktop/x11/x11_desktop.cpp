@@ -75,14 +75,17 @@ void X11Desktop::run_event_thread() {
   while (!m_stop) {
     {
       auto lock = m_x->lock();
+      bool asked = false;
       do {
         while (!m_x->lost() && XPending(d) > 0) {
           XEvent event;
           XNextEvent(d, &event);
           dispatch(event);
         }
-        // The pointer query may read events that poll() will not see.
-      } while (!m_x->lost() && m_raw && m_raw->flush_motion() && XQLength(d) > 0);
+        // What the batch changed is read once; the requests may read
+        // events that poll() will not see.
+        asked = !m_x->lost() && settle_programs();
+      } while (asked && XQLength(d) > 0);
       send_painted();
     }
     if (m_x->lost()) {
@@ -137,6 +140,8 @@ Size X11Desktop::screen_size() const {
 PointerState X11Desktop::pointer() const {
   if (raw_pointer()) return m_raw->state();
   auto lock = m_x->lock();
+  // Nothing here watches the pointer: the server says where it is.
+  if (m_surfaces.empty() && m_raw && m_raw->can_watch() && !m_x->lost()) return m_raw->query_now();
   return m_pointer;
 }
 

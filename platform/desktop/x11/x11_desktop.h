@@ -71,6 +71,7 @@ class X11Desktop final : public Desktop {
   std::optional<uint32_t> launch(const std::string& path) override;
   void answer_drag(uint64_t drag, uint64_t sequence, DropAction action) override;
   void finish_drag(uint64_t drag, bool accepted) override;
+  void watch_pointer(bool on) override;
   uint64_t begin_drag(const DragContent& content) override;
   std::vector<Event> take_events() override;
   void set_wake_handler(std::function<void()> handler) override;
@@ -144,7 +145,9 @@ class X11Desktop final : public Desktop {
   // the whole screen, drops and the launcher.
   void start_programs();
   bool dispatch_to_programs(XEvent& event);  // true: the event was theirs alone
+  bool settle_programs();                    // after a batch of events; true: it asked the server
   bool raw_pointer() const;                  // pointer events come from XInput2, not our windows
+  void update_pointer_watch();               // raw events while a hook, a drag or a surface wants them
   bool activate_foreign(WindowId id);
   bool restack_foreign(WindowId id, StackPlace place, WindowId sibling);
 
@@ -156,6 +159,7 @@ class X11Desktop final : public Desktop {
   Size m_screen;
   PointerState m_pointer;
   Time m_input_time = CurrentTime;
+  bool m_pointer_watched = false;  // the layer watches the pointer (an input hook)
   XIM m_input_method = nullptr;
   ::Window m_grab = 0;  // the pop-up holding the pointer
   std::atomic<bool> m_paint_due = false;  // a surface has painted pixels not yet sent

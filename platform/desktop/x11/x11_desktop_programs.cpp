@@ -19,7 +19,7 @@ void X11Desktop::start_programs() {
 
   RawPointer::Host pointer_host{push, height, [this] { return now_ms(); }};
   m_raw = std::make_unique<RawPointer>(d, pointer_host);
-  m_raw->start();
+  m_raw->start();  // selected only while wanted (update_pointer_watch)
 
   ForeignWindows::Host windows_host;
   windows_host.surface_of = surface;
@@ -44,6 +44,25 @@ bool X11Desktop::dispatch_to_programs(XEvent& event) {
   // Our surfaces may need the same property and structure events.
   if (m_foreign) m_foreign->handle(event);
   return false;
+}
+
+bool X11Desktop::settle_programs() {
+  bool asked = m_foreign && m_foreign->settle();
+  if (m_raw && m_raw->flush_motion()) asked = true;
+  update_pointer_watch();  // a drag of ours may have ended
+  return asked;
+}
+
+// Called with the connection held.
+void X11Desktop::update_pointer_watch() {
+  if (m_raw && !m_x->lost())
+    m_raw->watch(m_pointer_watched || !m_surfaces.empty() || (m_xdnd_source && m_xdnd_source->dragging()));
+}
+
+void X11Desktop::watch_pointer(bool on) {
+  auto lock = m_x->lock();
+  m_pointer_watched = on;
+  update_pointer_watch();
 }
 
 bool X11Desktop::raw_pointer() const { return m_raw && m_raw->raw_events(); }
@@ -93,7 +112,10 @@ void X11Desktop::finish_drag(uint64_t drag, bool accepted) {
 
 uint64_t X11Desktop::begin_drag(const DragContent& content) {
   auto lock = m_x->lock();
-  return m_x->lost() ? 0 : m_xdnd_source->begin(content);
+  if (m_x->lost()) return 0;
+  uint64_t drag = m_xdnd_source->begin(content);
+  update_pointer_watch();
+  return drag;
 }
 
 std::optional<uint32_t> X11Desktop::launch(const std::string& path) { return launch_with_default_app(path); }

@@ -141,6 +141,7 @@ WindowId X11Desktop::create_surface(const SurfaceInfo& info) {
   m_stack.push_back(w);
   if (!info.popup) m_xdnd->make_aware(w);  // files may be dropped on it
   apply_visibility(s, info);
+  update_pointer_watch();
   return w;
 }
 
@@ -158,6 +159,7 @@ void X11Desktop::destroy_surface(WindowId id) {
   std::erase(m_stack, id);
   if (m_active == id) m_active = 0;
   grab_for_popups();
+  update_pointer_watch();
 }
 
 // ---- What the layer changes ------------------------------------------------------

@@ -18,24 +18,37 @@ struct PropertyData {
   }
 };
 
-// Reads the whole property (up to 16 MB) in one request.
-bool read_property(Display* display, Window window, Atom property, Atom type, PropertyData& out) {
+// Reads at most `max_longs` 32-bit units of the property in one request;
+// *cut says whether more was left.
+bool read_property(Display* display, Window window, Atom property, Atom type, long max_longs, PropertyData& out,
+                   bool* cut) {
   unsigned long after = 0;
-  int status = XGetWindowProperty(display, window, property, 0, 0x400000, False, type, &out.type, &out.format,
+  int status = XGetWindowProperty(display, window, property, 0, max_longs, False, type, &out.type, &out.format,
                                   &out.count, &after, &out.data);
   if (status != Success || out.type == None || !out.data) return false;
+  if (cut) *cut = after > 0;
   return type == AnyPropertyType || out.type == type;
 }
 
+constexpr long kLimitLongs = static_cast<long>(kPropertyLimit / 4);
+
 }  // namespace
 
-std::optional<std::vector<unsigned long>> read_cardinals(Display* display, Window window, Atom property, Atom type) {
+std::optional<std::vector<unsigned long>> read_cardinals(Display* display, Window window, Atom property, Atom type,
+                                                         long limit, bool* cut) {
   PropertyData p;
-  if (!read_property(display, window, property, type, p) || p.format != 32) return std::nullopt;
+  if (!read_property(display, window, property, type, limit, p, cut) || p.format != 32) return std::nullopt;
   const long* values = reinterpret_cast<const long*>(p.data);
   std::vector<unsigned long> out(p.count);
   for (unsigned long i = 0; i < p.count; ++i) out[i] = static_cast<unsigned long>(values[i]);
   return out;
+}
+
+std::optional<std::vector<unsigned long>> read_cardinals(Display* display, Window window, Atom property, Atom type) {
+  bool cut = false;
+  auto values = read_cardinals(display, window, property, type, kLimitLongs, &cut);
+  if (cut) return std::nullopt;
+  return values;
 }
 
 std::optional<unsigned long> read_cardinal(Display* display, Window window, Atom property, Atom type) {
@@ -44,9 +57,15 @@ std::optional<unsigned long> read_cardinal(Display* display, Window window, Atom
   return values->front();
 }
 
-std::optional<std::string> read_bytes(Display* display, Window window, Atom property, Atom type) {
+std::optional<std::string> read_bytes(Display* display, Window window, Atom property, Atom type, size_t limit,
+                                      bool* too_big) {
   PropertyData p;
-  if (!read_property(display, window, property, type, p) || p.format != 8) return std::nullopt;
+  bool cut = false;
+  long longs = static_cast<long>(limit / 4 + 1);  // one unit past the limit tells a longer value
+  if (!read_property(display, window, property, type, longs, p, &cut) || p.format != 8) return std::nullopt;
+  bool over = cut || p.count > limit;
+  if (too_big) *too_big = over;
+  if (over) return std::nullopt;
   return std::string(reinterpret_cast<const char*>(p.data), p.count);
 }
 
@@ -82,11 +101,11 @@ std::string read_title(Display* display, Window window, Atom net_wm_name, Atom u
   return title;
 }
 
-void add_event_mask(Display* display, Window window, long mask) {
+bool add_event_mask(Display* display, Window window, long mask) {
   XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(display, window, &attributes)) return;
-  if ((attributes.your_event_mask & mask) == mask) return;
-  XSelectInput(display, window, attributes.your_event_mask | mask);
+  if (!XGetWindowAttributes(display, window, &attributes)) return false;
+  if ((attributes.your_event_mask & mask) != mask) XSelectInput(display, window, attributes.your_event_mask | mask);
+  return true;
 }
 
 }  // namespace os2::desktop::x11

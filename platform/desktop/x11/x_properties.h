@@ -13,13 +13,24 @@
 
 namespace os2::desktop::x11 {
 
+// The most a reader takes of one property unless told otherwise.
+constexpr size_t kPropertyLimit = 16 << 20;
+
 // Format-32 values of a property (Xlib hands them over as longs) when its
-// type is `type`, or AnyPropertyType for any.
+// type is `type`, or AnyPropertyType for any. A property past the
+// readers' limit (16 MB) gives nothing rather than a part.
 std::optional<std::vector<unsigned long>> read_cardinals(Display* display, Window window, Atom property, Atom type);
+// The first `limit` values at most; *cut says whether there were more.
+// Only that much is read from the server, however long the property.
+std::optional<std::vector<unsigned long>> read_cardinals(Display* display, Window window, Atom property, Atom type,
+                                                         long limit, bool* cut);
 // One window or cardinal value.
 std::optional<unsigned long> read_cardinal(Display* display, Window window, Atom property, Atom type);
-// The bytes of a format-8 property of type `type`.
-std::optional<std::string> read_bytes(Display* display, Window window, Atom property, Atom type);
+// The bytes of a format-8 property of type `type`; nothing when it holds
+// more than `limit` bytes (*too_big then says so), never a part: a cut
+// list would end in a wrong name. Reads at most `limit` + 4 bytes.
+std::optional<std::string> read_bytes(Display* display, Window window, Atom property, Atom type,
+                                      size_t limit = kPropertyLimit, bool* too_big = nullptr);
 
 // A window's title in UTF-8: _NET_WM_NAME when set, else WM_NAME
 // converted from Latin-1 STRING or COMPOUND_TEXT.
@@ -27,7 +38,8 @@ std::string read_title(Display* display, Window window, Atom net_wm_name, Atom u
 
 // Adds to the events this connection selects on `window`, keeping what
 // others parts of the program selected there (XSelectInput replaces).
-void add_event_mask(Display* display, Window window, long mask);
+// False when no such window exists.
+bool add_event_mask(Display* display, Window window, long mask);
 
 // Latin-1 bytes as UTF-8.
 std::string latin1_to_utf8(const std::string& bytes);

@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "desktop/x11/uri_list.h"
 #include "desktop/x11/x_properties.h"
@@ -15,6 +16,8 @@ namespace {
 // pointer moves (the empty rectangle in l[2] and l[3] asks for every one).
 constexpr long kAccept = 1;
 constexpr long kPositionsAgain = 2;
+// A source offers a few types; more are passed over unread.
+constexpr long kMaxTypes = 64;
 }  // namespace
 
 XdndTarget::XdndTarget(Display* display, Host host)
@@ -54,7 +57,8 @@ bool XdndTarget::handle(const XEvent& event) {
       on_selection(event.xselection);
       return true;
     case PropertyNotify:
-      if (m_drag.fetch != Fetch::kIncremental || event.xproperty.window != m_drag.target ||
+      if ((m_drag.fetch != Fetch::kIncremental && m_drag.fetch != Fetch::kDraining) ||
+          event.xproperty.window != m_drag.target ||
           event.xproperty.atom != m_drag.property)
         return false;
       on_property(event.xproperty);
@@ -93,7 +97,8 @@ void XdndTarget::on_enter(const XClientMessageEvent& e) {
   drag.property = m_properties[drag.id % kProperties];
   std::vector<unsigned long> types;
   if (e.data.l[1] & 1)
-    types = read_cardinals(m_display, drag.source, m_atoms.type_list, XA_ATOM).value_or(std::vector<unsigned long>{});
+    types = read_cardinals(m_display, drag.source, m_atoms.type_list, XA_ATOM, kMaxTypes, nullptr)
+                .value_or(std::vector<unsigned long>{});
   else
     types = {static_cast<unsigned long>(e.data.l[2]), static_cast<unsigned long>(e.data.l[3]),
              static_cast<unsigned long>(e.data.l[4])};
@@ -116,7 +121,7 @@ void XdndTarget::on_position(const XClientMessageEvent& e) {
     XConvertSelection(m_display, m_atoms.selection, m_drag.wanted, m_drag.property, m_drag.target, m_drag.asked_at);
     XFlush(m_display);
   }
-  if (m_drag.fetch != Fetch::kDone) {
+  if (m_drag.fetch == Fetch::kConverting || m_drag.fetch == Fetch::kIncremental) {
     m_drag.position_due = true;
   } else if (!m_drag.content) {
     refuse_position();
@@ -143,36 +148,60 @@ void XdndTarget::on_selection(const XSelectionEvent& e) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(m_display, m_drag.target, m_drag.property, 0, 0, False, AnyPropertyType, &type, &format, &count,
-                         &after, &data) == Success &&
-      data)
-    XFree(data);
+  if (XGetWindowProperty(m_display, m_drag.target, m_drag.property, 0, 1, False, AnyPropertyType, &type, &format,
+                         &count, &after, &data) != Success)
+    data = nullptr;
+  // INCR's value is a lower bound on the size to come.
+  unsigned long announced = data && type == m_atoms.incr && format == 32 && count == 1
+                                ? static_cast<unsigned long>(*reinterpret_cast<const long*>(data))
+                                : 0;
+  if (data) XFree(data);
   if (type == m_atoms.incr) {
     // The source sends the data in pieces, each announced by a new value
     // of the property once we deleted the last one.
     m_drag.fetch = Fetch::kIncremental;
     XDeleteProperty(m_display, m_drag.target, m_drag.property);
     XFlush(m_display);
+    if (announced > kMaxDropBytes) too_big();
     return;
   }
-  auto bytes = read_bytes(m_display, m_drag.target, m_drag.property, AnyPropertyType);
+  bool over = false;
+  auto bytes = read_bytes(m_display, m_drag.target, m_drag.property, AnyPropertyType, kMaxDropBytes, &over);
   XDeleteProperty(m_display, m_drag.target, m_drag.property);
+  if (over) return too_big();
   if (bytes) m_drag.data = std::move(*bytes);
   fetched(bytes.has_value());
 }
 
 void XdndTarget::on_property(const XPropertyEvent& e) {
   if (e.state != PropertyNewValue) return;
-  auto piece = read_bytes(m_display, m_drag.target, m_drag.property, AnyPropertyType);
+  if (m_drag.fetch == Fetch::kDraining) {
+    XDeleteProperty(m_display, m_drag.target, m_drag.property);
+    XFlush(m_display);
+    return;
+  }
+  bool over = false;
+  auto piece =
+      read_bytes(m_display, m_drag.target, m_drag.property, AnyPropertyType, kMaxDropBytes - m_drag.data.size(), &over);
   XDeleteProperty(m_display, m_drag.target, m_drag.property);
   XFlush(m_display);
-  if (!piece) {
+  if (over) {
+    too_big();
+  } else if (!piece) {
     fetched(false);
   } else if (piece->empty()) {
     fetched(true);  // the empty piece ends the transfer
   } else {
     m_drag.data += *piece;
   }
+}
+
+void XdndTarget::too_big() {
+  std::fprintf(stderr, "A drop of more than %zu bytes or %zu files was refused.\n", kMaxDropBytes, kMaxDropItems);
+  bool incremental = m_drag.fetch == Fetch::kIncremental;
+  m_drag.data.clear();
+  fetched(false);
+  if (incremental && m_drag.source != None) m_drag.fetch = Fetch::kDraining;
 }
 
 // The data is in (or could not be had): what waited for it goes on.
@@ -184,6 +213,10 @@ void XdndTarget::fetched(bool received) {
   else if (received)
     content->paths = parse_uri_list(m_drag.data);
   m_drag.data.clear();
+  if (content->paths.size() > kMaxDropItems) {
+    content->paths.clear();
+    return too_big();
+  }
   if (!content->items.empty() || !content->paths.empty()) m_drag.content = std::move(content);
   if (m_drag.position_due) {
     m_drag.position_due = false;

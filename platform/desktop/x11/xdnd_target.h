@@ -11,6 +11,13 @@
 // becomes DragLeft; XdndDrop becomes DragDropped, and the layer's finish()
 // sends XdndFinished, saying whether the drop was taken. A drag whose data
 // holds neither items nor local files is refused here, without the layer.
+// What a drop may bring is bounded: at most kMaxDropBytes of data (checked
+// before it is read, and piece by piece through INCR) and kMaxDropItems
+// files. A drag past either is refused whole (XdndStatus accept 0 to every
+// position, XdndFinished not taken), with one line on stderr; the rest of
+// an INCR transfer is let through unread so the source is not left
+// waiting. The data is fetched and parsed on the event thread, so the
+// layer's threads never wait for a source.
 // The data of consecutive drags arrives in different properties, and a
 // reply is taken only when it answers this drag's request, so a late
 // answer to an earlier drag is never read as this one's.
@@ -40,6 +47,9 @@ class XdndTarget {
     std::function<int32_t()> screen_height;       // to turn X's y (down) into PM's (up)
   };
 
+  static constexpr size_t kMaxDropBytes = 1 << 20;
+  static constexpr size_t kMaxDropItems = 1024;
+
   XdndTarget(Display* display, Host host);
 
   // Marks a new top-level window of ours as a drop target.
@@ -53,7 +63,8 @@ class XdndTarget {
   bool dragging() const { return m_drag.source != None; }
 
  private:
-  enum class Fetch { kNone, kConverting, kIncremental, kDone };
+  // kDraining: refused mid-INCR, pieces are deleted unread.
+  enum class Fetch { kNone, kConverting, kIncremental, kDraining, kDone };
   struct Drag {
     uint64_t id = 0;
     Window source = None;
@@ -79,6 +90,8 @@ class XdndTarget {
   void on_selection(const XSelectionEvent& e);
   void on_property(const XPropertyEvent& e);
   void fetched(bool received);
+  // The drag brings more than a drop may: refused, with one line on stderr.
+  void too_big();
   void tell_position();
   void tell_drop();
   void refuse_position();

@@ -32,10 +32,14 @@ WireItem file_item(const DroppedFile& file, ULONG index) {
   return item;
 }
 
+// The drive table is read once for the whole drop: a drop brings many
+// files, and each read goes to the system profile.
 std::vector<WireItem> file_items(const std::vector<std::string>& host_paths) {
   std::vector<WireItem> items;
+  if (host_paths.empty()) return items;
+  auto drives = drive_table();
   for (const auto& path : host_paths)
-    if (auto file = dropped_file(path)) items.push_back(file_item(*file, static_cast<ULONG>(items.size())));
+    if (auto file = dropped_file(path, drives)) items.push_back(file_item(*file, static_cast<ULONG>(items.size())));
   return items;
 }
 
@@ -64,12 +68,16 @@ USHORT ctrl_operation() {
 }  // namespace
 
 std::optional<DroppedFile> dropped_file(const std::string& host_path) {
+  return dropped_file(host_path, drive_table());
+}
+
+std::optional<DroppedFile> dropped_file(const std::string& host_path, const std::vector<DriveMapping>& drives) {
   std::error_code error;
   fs::path path = fs::absolute(fs::path(host_path), error).lexically_normal();
   if (error) return std::nullopt;
   if (!path.has_filename()) path = path.parent_path();  // "dir/" names the folder dir
   if (!path.has_filename()) return std::nullopt;        // the root itself
-  auto folder = os2_path_from_host(path.parent_path());
+  auto folder = os2_path_from_host(path.parent_path(), drives);
   if (!folder) return std::nullopt;
   DroppedFile file;
   file.container = *folder;

@@ -6,6 +6,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "dos/paths.h"
 
 #include "desktop/desktop.h"
 #include "os2/drg.h"
@@ -21,6 +24,8 @@ struct DroppedFile {
 };
 // Nothing when no drive holds the file.
 std::optional<DroppedFile> dropped_file(const std::string& host_path);
+// The same through a drive table the caller read once for many files.
+std::optional<DroppedFile> dropped_file(const std::string& host_path, const std::vector<DriveMapping>& drives);
 
 // The drag information for what a drag carries: its drag items when
 // another process of the layer sent well-formed ones, else one
