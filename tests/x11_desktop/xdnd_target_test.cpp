@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -154,6 +156,37 @@ TEST_F(XdndTargetTest, DropsWithoutLocalFilesAreRefused) {
   EXPECT_TRUE(m_drops.empty());
   EXPECT_TRUE(m_over.empty());  // the layer never heard of them
   EXPECT_FALSE(m_target->dragging());
+}
+
+// A drop brings at most kMaxDropBytes and kMaxDropItems files; past
+// either the source hears a refusal and the layer nothing, whether the
+// list came as one property or in pieces, told once on stderr.
+TEST_F(XdndTargetTest, DropsPastTheBoundsAreRefusedWhole) {
+  std::string long_uri = "file:///tmp/" + std::string(200, 'x');
+  std::string items = std::to_string(XdndTarget::kMaxDropItems + 1);
+  std::string bytes_lines = std::to_string(XdndTarget::kMaxDropBytes / 200 + 1);
+  struct Case {
+    std::vector<std::string> options;
+    std::string uri;
+  } cases[] = {
+      {{"--lines", bytes_lines}, long_uri},            // too many bytes, one property
+      {{"--incr", "--lines", bytes_lines}, long_uri},  // too many bytes, announced in pieces
+      {{"--lines", items}, "file:///a"},               // too many files
+      {{"--incr", "--lines", items}, "file:///a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.back() + (c.options.size() > 2 ? " in pieces" : ""));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(drag({c.uri}, c.options), 1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(m_over.empty()) << "the layer never heard of it";
+    EXPECT_FALSE(m_target->dragging());
+  }
+  // At the bounds a drop is taken.
+  EXPECT_EQ(drag({"file:///a"}, {"--incr", "--lines", std::to_string(XdndTarget::kMaxDropItems)}), 0);
+  ASSERT_EQ(m_drops.size(), 1u);
+  EXPECT_EQ(m_drops[0].paths.size(), XdndTarget::kMaxDropItems);
 }
 
 TEST_F(XdndTargetTest, SourceVanishingMidDragLeavesNoDrag) {

@@ -2,15 +2,18 @@
 // windows without a file manager. It drags the given URIs onto the drop
 // target at a root point, drops them and waits for the answer:
 //
-//   xdnd_source [--incr] [--vanish] [--type TYPE] X Y URI...
+//   xdnd_source [--incr] [--vanish] [--type TYPE] [--lines N] X Y URI...
 //
 // --incr sends the list in small INCR pieces; --vanish ends the program
 // right after the first position, without a leave or a drop (a source that
-// dies mid-drag); --type offers another type instead of text/uri-list.
+// dies mid-drag); --type offers another type instead of text/uri-list;
+// --lines repeats the URIs in turn until the list has N lines (more than
+// a command line holds).
 // Exit status: 0 dropped and accepted, 1 refused, 2 no drop target at the
 // point, 3 no answer in time, 4 wrong arguments.
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,21 +51,24 @@ bool run_until(Display* d, XdndDataServer& server, const std::function<bool(cons
 
 int main(int argc, char** argv) {
   bool vanish = false, incremental = false;
+  long lines = 0;
   const char* type = "text/uri-list";
   int i = 1;
   for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
     if (!std::strcmp(argv[i], "--incr")) incremental = true;
     else if (!std::strcmp(argv[i], "--vanish")) vanish = true;
     else if (!std::strcmp(argv[i], "--type") && i + 1 < argc) type = argv[++i];
+    else if (!std::strcmp(argv[i], "--lines") && i + 1 < argc) lines = std::atol(argv[++i]);
     else return 4;
   }
   if (argc - i < 3) {
-    std::fprintf(stderr, "usage: xdnd_source [--incr] [--vanish] [--type TYPE] X Y URI...\n");
+    std::fprintf(stderr, "usage: xdnd_source [--incr] [--vanish] [--type TYPE] [--lines N] X Y URI...\n");
     return 4;
   }
   int x = std::atoi(argv[i]), y = std::atoi(argv[i + 1]);
   std::string data;
-  for (int k = i + 2; k < argc; ++k) data += std::string(argv[k]) + "\r\n";
+  int first = i + 2, count = argc - first;
+  for (long line = 0; line < std::max<long>(lines, count); ++line) data += std::string(argv[first + line % count]) + "\r\n";
 
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 3;
@@ -71,7 +77,8 @@ int main(int argc, char** argv) {
   Atom offered = XInternAtom(d, type, False);
   XdndDataServer server(d, atoms);
   server.offer(offered, data);
-  server.set_piece_size(incremental ? 64 : std::numeric_limits<size_t>::max());
+  // Small pieces show the joining; a long list goes in larger ones.
+  server.set_piece_size(incremental ? (data.size() > 65536 ? 65536 : 64) : std::numeric_limits<size_t>::max());
   XSetSelectionOwner(d, atoms.selection, self, CurrentTime);
 
   // Every way out closes the connection, which also destroys our window:
