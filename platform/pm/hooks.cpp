@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "desktop/desktop.h"
 #include "pm/messages.h"
 #include "pm/window_manager.h"
 
@@ -21,6 +22,7 @@ struct Hook {
 };
 
 std::mutex g_hooks_mutex;
+std::mutex g_watch_mutex;  // one change of the desktop's pointer watch at a time, the latest last
 std::vector<Hook> g_hooks;  // newest last
 thread_local bool t_in_send_hook = false;
 thread_local bool t_in_input_hook = false;
@@ -38,6 +40,18 @@ std::vector<Hook> hooks_of(LONG kind) {
 template <typename T>
 T as_hook(PFN proc) {
   return reinterpret_cast<T>(reinterpret_cast<void (*)()>(proc));
+}
+
+// The desktop follows the pointer over the whole screen only while an
+// input hook watches it (its backend adds our own windows and drags).
+void tell_desktop_of_input_hooks() {
+  std::lock_guard watch(g_watch_mutex);
+  bool any;
+  {
+    std::lock_guard lock(g_hooks_mutex);
+    any = std::any_of(g_hooks.begin(), g_hooks.end(), [](const Hook& h) { return h.kind == HK_INPUT; });
+  }
+  desktop::desktop().watch_pointer(any);
 }
 
 HMQ resolve_hmq(HMQ hmq) {
@@ -89,20 +103,26 @@ BOOL APIENTRY WinSetHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE) {
   if (!pfnHook || (iHook != HK_INPUT && iHook != HK_SENDMSG)) return fail(PMERR_INVALID_HOOK, FALSE);
   HMQ resolved = resolve_hmq(hmq);
   if (hmq && !resolved) return fail(PMERR_INVALID_HMQ, FALSE);
-  std::lock_guard lock(g_hooks_mutex);
-  g_hooks.push_back({resolved, iHook, pfnHook});
+  {
+    std::lock_guard lock(g_hooks_mutex);
+    g_hooks.push_back({resolved, iHook, pfnHook});
+  }
+  if (iHook == HK_INPUT) tell_desktop_of_input_hooks();
   return TRUE;
 }
 
 BOOL APIENTRY WinReleaseHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE) {
   using namespace os2::pm;
   HMQ resolved = resolve_hmq(hmq);
-  std::lock_guard lock(g_hooks_mutex);
-  auto it = std::find_if(g_hooks.rbegin(), g_hooks.rend(), [&](const Hook& h) {
-    return h.hmq == resolved && h.kind == iHook && h.proc == pfnHook;
-  });
-  if (it == g_hooks.rend()) return fail(PMERR_INVALID_HOOK, FALSE);
-  g_hooks.erase(std::next(it).base());
+  {
+    std::lock_guard lock(g_hooks_mutex);
+    auto it = std::find_if(g_hooks.rbegin(), g_hooks.rend(), [&](const Hook& h) {
+      return h.hmq == resolved && h.kind == iHook && h.proc == pfnHook;
+    });
+    if (it == g_hooks.rend()) return fail(PMERR_INVALID_HOOK, FALSE);
+    g_hooks.erase(std::next(it).base());
+  }
+  if (iHook == HK_INPUT) tell_desktop_of_input_hooks();
   return TRUE;
 }
 

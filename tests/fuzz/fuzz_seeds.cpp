@@ -150,10 +150,15 @@ void text_seeds() {
   const char* const lists[] = {"file:///home/user/a.txt\r\nfile:///tmp/b%20c\r\n",
                                "# comment\nfile://localhost/etc/hosts\nhttp://example.invalid/x\n",
                                "file:///%E2%82%AC\r\nfile://other/x\r\nfile:///bad%2\r\n"};
+  // The first byte bounds the number of paths: below, at and above what
+  // each list holds.
   n = 0;
-  for (const char* list : lists) write_seed("uri_list", "list" + std::to_string(++n), list);
+  for (const char* list : lists) {
+    ++n;
+    write_seed("uri_list", "list" + std::to_string(n), std::string(1, static_cast<char>(n - 1)) + list);
+  }
   // Found by the fuzzer: a NUL inside a URI must refuse it, not end the path.
-  write_seed("uri_list", "nul-in-path", std::string("file:///\"\0me/user/a.txt\r\nfile:///t", 33));
+  write_seed("uri_list", "nul-in-path", std::string("\x02file:///\"\0me/user/a.txt\r\nfile:///t", 34));
 }
 
 void host_request_seeds() {

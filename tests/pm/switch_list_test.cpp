@@ -1,6 +1,7 @@
 // The switch list in the SWBLOCK layout, and switching to programs.
 #include <cstring>
 #include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +145,33 @@ TEST_F(SwitchListTest, ChangesShowInTheNextQueryWithStableHandles) {
 
 // A query on one thread sees a program another thread's desktop change
 // brought, while the test thread's queue never pumps.
+// Programs come and go in random runs, several per query: the list keeps
+// the Desktop's listing order, with our frame after them.
+TEST_F(SwitchListTest, RandomProgramsComingAndGoingKeepTheListingOrder) {
+  std::mt19937 random(24);
+  std::vector<std::pair<os2::desktop::WindowId, std::string>> model{{editor, "Editor - notes.txt"}};
+  int made = 0;
+  for (int round = 0; round < 60; ++round) {
+    for (unsigned change = random() % 40; change > 0; --change) {
+      if (model.empty() || random() % 3) {
+        std::string title = "Program " + std::to_string(made++);
+        model.emplace_back(desk().add_program(title, {0, 0, 100, 100}), title);
+      } else {
+        size_t gone = random() % model.size();
+        desk().remove_program(model[gone].first);
+        model.erase(model.begin() + static_cast<long>(gone));
+      }
+    }
+    ULONG count = WinQuerySwitchList(hab, nullptr, 0);
+    ASSERT_EQ(count, model.size() + 1);
+    std::vector<BYTE> buf(4 + count * sizeof(SWENTRY));
+    ASSERT_EQ(WinQuerySwitchList(hab, reinterpret_cast<PSWBLOCK>(buf.data()), static_cast<ULONG>(buf.size())), count);
+    auto* block = reinterpret_cast<PSWBLOCK>(buf.data());
+    for (size_t i = 0; i < model.size(); ++i) ASSERT_STREQ(block->aswentry[i].swctl.szSwtitle, model[i].second.c_str());
+    ASSERT_STREQ(block->aswentry[model.size()].swctl.szSwtitle, "Quenvale");
+  }
+}
+
 TEST_F(SwitchListTest, AQueryOnAnotherThreadSeesEveryEarlierChange) {
   std::vector<Listed> seen;
   std::thread other([&] {

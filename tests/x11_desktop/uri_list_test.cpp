@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using os2::desktop::x11::file_uri_path;
@@ -68,6 +70,31 @@ TEST(UriListTest, OfferedListReadsBackAsThePaths) {
   std::string list = os2::desktop::x11::make_uri_list(paths);
   EXPECT_EQ(list.substr(0, list.find('\n') + 1), "file:///tmp/a%20b.txt\r\n");
   EXPECT_EQ(os2::desktop::x11::parse_uri_list(list), paths);
+}
+
+// Random lists of random sizes, with refused lines among the files:
+// bounded at a random number of paths, the list is refused exactly when it
+// holds more, and is otherwise the paths it was made of.
+TEST(UriListTest, RandomListsAgainstTheirBound) {
+  std::mt19937 random(24);
+  const char* refused[] = {"http://example.org/x", "# a comment", "file://other/x", "", "file:///bad%2"};
+  for (int run = 0; run < 300; ++run) {
+    size_t files = random() % (run % 10 == 0 ? 3000 : 40);
+    std::vector<std::string> paths;
+    std::string list;
+    for (size_t i = 0; i < files; ++i) {
+      if (random() % 4 == 0) list += std::string(refused[random() % 5]) + "\r\n";
+      paths.push_back("/tmp/f" + std::to_string(random() % 100000) + (random() % 2 ? " x" : ""));
+      list += os2::desktop::x11::make_uri_list({paths.back()});
+    }
+    if (random() % 2 && !list.empty()) list.erase(list.size() - 2);  // no line end after the last
+    size_t bound = random() % (files + 2);
+    SCOPED_TRACE(std::to_string(files) + " files, bound " + std::to_string(bound));
+    EXPECT_EQ(parse_uri_list(list), paths);
+    auto bounded = parse_uri_list(list, bound);
+    ASSERT_EQ(bounded.has_value(), files <= bound);
+    if (bounded) EXPECT_EQ(*bounded, paths);
+  }
 }
 
 }  // namespace

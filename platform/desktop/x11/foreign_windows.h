@@ -55,7 +55,7 @@ class ForeignWindows {
   };
 
   // The most windows read from one of the window manager's lists.
-  static constexpr long kMaxListed = 4096;
+  static constexpr long kMaxListed = 1024;
 
   ForeignWindows(Display* display, Host host);
   ~ForeignWindows();

@@ -1,6 +1,8 @@
 // See uri_list.h.
 #include "desktop/x11/uri_list.h"
 
+#include <cstdint>
+
 namespace os2::desktop::x11 {
 
 namespace {
@@ -57,7 +59,9 @@ std::optional<std::string> file_uri_path(std::string_view uri) {
   return path;
 }
 
-std::vector<std::string> parse_uri_list(std::string_view text) {
+std::vector<std::string> parse_uri_list(std::string_view text) { return *parse_uri_list(text, SIZE_MAX); }
+
+std::optional<std::vector<std::string>> parse_uri_list(std::string_view text, size_t max_paths) {
   std::vector<std::string> paths;
   while (!text.empty()) {
     size_t end = text.find('\n');
@@ -67,7 +71,10 @@ std::vector<std::string> parse_uri_list(std::string_view text) {
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
-    if (auto path = file_uri_path(line)) paths.push_back(std::move(*path));
+    if (auto path = file_uri_path(line)) {
+      if (paths.size() == max_paths) return std::nullopt;
+      paths.push_back(std::move(*path));
+    }
   }
   return paths;
 }

@@ -17,6 +17,9 @@ std::optional<std::string> file_uri_path(std::string_view uri);
 
 // The host paths of every accepted line, in order.
 std::vector<std::string> parse_uri_list(std::string_view text);
+// The same when there are at most `max_paths`; nothing, as soon as one
+// more is found, when there are more.
+std::optional<std::vector<std::string>> parse_uri_list(std::string_view text, size_t max_paths);
 
 // The list a drag source offers for absolute host paths: file:///path,
 // every byte outside the unreserved set and '/' percent-encoded, CRLF

@@ -121,7 +121,7 @@ void XdndTarget::on_position(const XClientMessageEvent& e) {
     XConvertSelection(m_display, m_atoms.selection, m_drag.wanted, m_drag.property, m_drag.target, m_drag.asked_at);
     XFlush(m_display);
   }
-  if (m_drag.fetch == Fetch::kConverting || m_drag.fetch == Fetch::kIncremental) {
+  if (fetching()) {
     m_drag.position_due = true;
   } else if (!m_drag.content) {
     refuse_position();
@@ -132,7 +132,7 @@ void XdndTarget::on_position(const XClientMessageEvent& e) {
 
 void XdndTarget::on_drop(const XClientMessageEvent& e) {
   if (!from_current(e) || m_drag.dropped) return;
-  if (m_drag.fetch == Fetch::kConverting || m_drag.fetch == Fetch::kIncremental) {
+  if (fetching()) {
     m_drag.drop_due = true;
   } else if (m_drag.content && m_drag.told) {
     tell_drop();
@@ -208,15 +208,15 @@ void XdndTarget::too_big() {
 void XdndTarget::fetched(bool received) {
   m_drag.fetch = Fetch::kDone;
   auto content = std::make_shared<DragContent>();
-  if (received && m_drag.wanted == m_atoms.drag_items)
+  if (received && m_drag.wanted == m_atoms.drag_items) {
     content->items = std::move(m_drag.data);
-  else if (received)
-    content->paths = parse_uri_list(m_drag.data);
-  m_drag.data.clear();
-  if (content->paths.size() > kMaxDropItems) {
-    content->paths.clear();
-    return too_big();
+  } else if (received) {
+    auto paths = parse_uri_list(m_drag.data, kMaxDropItems);
+    m_drag.data.clear();
+    if (!paths) return too_big();
+    content->paths = std::move(*paths);
   }
+  m_drag.data.clear();
   if (!content->items.empty() || !content->paths.empty()) m_drag.content = std::move(content);
   if (m_drag.position_due) {
     m_drag.position_due = false;

@@ -99,6 +99,8 @@ class XdndTarget {
   // Forgets the drag; the layer hears DragLeft when it knew of it.
   void end_drag();
   bool from_current(const XClientMessageEvent& e) const;
+  // The data was asked for and is on its way: positions and the drop wait.
+  bool fetching() const { return m_drag.fetch == Fetch::kConverting || m_drag.fetch == Fetch::kIncremental; }
   bool answers_request(const XSelectionEvent& e) const;
 
   Display* m_display;
