@@ -66,7 +66,9 @@ TEST(ListingOrderTest, RandomAddsAndRemovesKeepTheModelsOrder) {
       }
       int* found = order.find(k);
       ASSERT_EQ(found != nullptr, model.by_key.count(k) == 1);
-      if (found) ASSERT_EQ(*found, model.by_key.at(k).second);
+      if (found) {
+        ASSERT_EQ(*found, model.by_key.at(k).second);
+      }
     }
     expect_same(order, model);
   }

@@ -52,9 +52,11 @@ class ForeignWindowsTest : public x11_test::X11Test {
 
   // Hands the list every event its connection received.
   void pump() {
+    static const Atom client_list = XInternAtom(m_conn, "_NET_CLIENT_LIST", False);
     while (XPending(m_conn)) {
       XEvent e;
       XNextEvent(m_conn, &e);
+      if (e.type == PropertyNotify && e.xproperty.atom == client_list) ++m_list_writes;
       m_list->handle(e);
     }
     m_list->settle();
@@ -102,6 +104,12 @@ class ForeignWindowsTest : public x11_test::X11Test {
       return p && p->kind == kind && p->id == id;
     });
   }
+  bool added_or_removed() {
+    return std::any_of(m_events.begin(), m_events.end(), [&](const Event& e) {
+      auto* p = std::get_if<ProgramChanged>(&e);
+      return p && (p->kind == Kind::kAdded || p->kind == Kind::kRemoved);
+    });
+  }
   bool has_stack_event(WindowId id) {
     return std::any_of(m_events.begin(), m_events.end(), [&](const Event& e) {
       auto* p = std::get_if<StackChanged>(&e);
@@ -131,6 +139,7 @@ class ForeignWindowsTest : public x11_test::X11Test {
   std::unique_ptr<ForeignWindows> m_list;
   std::vector<Event> m_events;
   std::vector<Window> m_made;
+  int m_list_writes = 0;  // changes of the root's client list seen
 };
 
 TEST_F(ForeignWindowsTest, KeepsTitlesPidsAndFramesCurrentWithOneIdPerWindow) {
@@ -269,24 +278,33 @@ TEST_F(ForeignWindowsTest, AForgedClientListCostsOneCheckPerIdAndIsCut) {
   std::vector<long> flood{static_cast<long>(real)};
   for (long i = 0; i < 100000; ++i) flood.push_back(0x7e000000 + i);
   flood.push_back(static_cast<long>(real));
-  m_events.clear();
-  testing::internal::CaptureStderr();
-  unsigned long first = write(flood);
-  unsigned long again = write(flood);
-  std::string said = testing::internal::GetCapturedStderr();
+  // The window manager may write its own list between ours (it still
+  // settles the new window): the two writes are tried until they are alone.
+  unsigned long first = 0, again = 0;
+  std::string said;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    write({static_cast<long>(real)});
+    m_events.clear();
+    m_list_writes = 0;
+    testing::internal::CaptureStderr();
+    first = write(flood);
+    again = write(flood);
+    said = testing::internal::GetCapturedStderr();
+    if (m_list_writes == 2) break;
+  }
 
   EXPECT_LE(first, 2 * ForeignWindows::kMaxListed + 10) << "no more ids read and checked than kept";
   EXPECT_LE(again, 10u) << "an id that named no window is not checked again while listed";
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   ASSERT_EQ(m_list->programs().size(), 1u) << "the real window, once";
   EXPECT_EQ(m_list->programs()[0].title, "Real");
-  EXPECT_TRUE(m_events.empty()) << "nothing was added or removed";
+  EXPECT_FALSE(added_or_removed()) << "nothing was added or removed";
 
   // The list back to the real window alone: nothing to remove, and the
   // next cut is told again.
   write({static_cast<long>(real)});
   EXPECT_EQ(m_list->programs().size(), 1u);
-  EXPECT_TRUE(m_events.empty());
+  EXPECT_FALSE(added_or_removed());
   testing::internal::CaptureStderr();
   write(flood);
   EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());

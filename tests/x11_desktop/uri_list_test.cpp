@@ -93,7 +93,9 @@ TEST(UriListTest, RandomListsAgainstTheirBound) {
     EXPECT_EQ(parse_uri_list(list), paths);
     auto bounded = parse_uri_list(list, bound);
     ASSERT_EQ(bounded.has_value(), files <= bound);
-    if (bounded) EXPECT_EQ(*bounded, paths);
+    if (bounded) {
+      EXPECT_EQ(*bounded, paths);
+    }
   }
 }
 
