@@ -28,19 +28,7 @@ namespace {
 using namespace os2::desktop;
 using namespace os2::desktop::x11;
 
-x11_test::X11Server& server() {
-  static x11_test::X11Server* s = [] {
-    auto* s = new x11_test::X11Server();
-    std::string error;
-    if (!s->start(&error)) {
-      std::fprintf(stderr, "no X server: %s\n", error.c_str());
-      std::exit(1);
-    }
-    setenv("DISPLAY", s->display_name().c_str(), 1);
-    return s;
-  }();
-  return *s;
-}
+x11_test::X11Server& server() { return x11_test::program_server(); }
 
 Display* open_display() { return XOpenDisplay(server().display_name().c_str()); }
 

@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -203,6 +205,20 @@ bool wait_until(Display* display, const std::function<bool()>& done, std::chrono
     pollfd p{ConnectionNumber(display), POLLIN, 0};
     poll(&p, 1, std::min(kRecheckMs, remaining_ms(deadline)));
   }
+}
+
+X11Server& program_server() {
+  static X11Server* server = [] {
+    auto* s = new X11Server();
+    std::string error;
+    if (!s->start(&error)) {
+      std::fprintf(stderr, "no X server: %s\n", error.c_str());
+      std::exit(1);
+    }
+    setenv("DISPLAY", s->display_name().c_str(), 1);
+    return s;
+  }();
+  return *server;
 }
 
 void end_process(pid_t pid) {

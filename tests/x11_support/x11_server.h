@@ -54,4 +54,9 @@ bool wait_until(Display* display, const std::function<bool()>& done,
 // Ends a child process: SIGTERM, a bounded wait, then SIGKILL. Reaps it.
 void end_process(pid_t pid);
 
+// One server for a whole program (a benchmark), started on first use with
+// DISPLAY set to it; a server that does not start ends the program with
+// one line on stderr.
+X11Server& program_server();
+
 }  // namespace x11_test
