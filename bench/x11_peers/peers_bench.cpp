@@ -94,13 +94,9 @@ void BM_ForgedClientList(benchmark::State& state) {
   x11_test::window_manager_ready(writer);
   const std::vector<long>& forged = forged_ids(real);
   Display* d = open_display();
-  ForeignWindows::Host host;
-  host.surface_of = [](Window) { return WindowId{0}; };
-  host.window_of = [](WindowId) { return Window{None}; };
-  host.push = [](Event) {};
-  host.screen_height = [] { return 800; };
-  host.input_time = [] { return Time{CurrentTime}; };
-  ForeignWindows list(d, host);
+  size_t events = 0;  // what the layer would hear: no program comes or goes for an id naming no window
+  ForeignWindows list(d, {[](Window) { return WindowId{0}; }, [](WindowId) { return Window{None}; },
+                          [&](Event) { ++events; }, [] { return 800; }, [] { return Time{CurrentTime}; }});
   list.start();
   // The window manager's own list, put back after each forged one.
   auto honest = read_cardinals(writer, DefaultRootWindow(writer), XInternAtom(writer, "_NET_CLIENT_LIST", False),
@@ -124,6 +120,7 @@ void BM_ForgedClientList(benchmark::State& state) {
   state.counters["peak_MB"] = peak_mb();
   state.counters["peak_growth_MB"] = peak_mb() - before;
   state.counters["programs_kept"] = static_cast<double>(kept);
+  state.counters["layer_events"] = static_cast<double>(events);
   XCloseDisplay(d);
   XCloseDisplay(writer);
 }
