@@ -102,6 +102,7 @@ void Connection::on_global(void* data, wl_registry* registry, uint32_t name, con
   auto* c = static_cast<Connection*>(data);
   Globals& g = c->m_globals;
   std::string_view i = interface;
+  c->m_offered.try_emplace(std::string(i), Offered{name, version});
   if (i == wl_compositor_interface.name) {
     g.compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
   } else if (i == wl_shm_interface.name) {
@@ -124,6 +125,12 @@ void Connection::on_global(void* data, wl_registry* registry, uint32_t name, con
 
 void Connection::on_global_remove(void* data, wl_registry*, uint32_t name) {
   static_cast<Connection*>(data)->m_outputs->remove(name);
+}
+
+std::optional<Offered> Connection::offered(const char* interface) const {
+  auto it = m_offered.find(std::string_view(interface));
+  if (it == m_offered.end()) return std::nullopt;
+  return it->second;
 }
 
 bool Connection::lost() { return wl_display_get_error(m_display) != 0; }

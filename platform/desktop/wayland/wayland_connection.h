@@ -10,8 +10,10 @@
 
 #include <wayland-client.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "desktop/wayland/wayland_outputs.h"
@@ -35,6 +37,12 @@ struct Globals {
   uint32_t seat_version = 0;
 };
 
+// A global the compositor offers, by its registry name and version.
+struct Offered {
+  uint32_t name = 0;
+  uint32_t version = 0;
+};
+
 class Connection {
  public:
   // Connects to the compositor (null: $WAYLAND_DISPLAY) and binds the
@@ -53,6 +61,10 @@ class Connection {
   wl_display* display() const { return m_display; }
   wl_registry* registry() const { return m_registry; }
   const Globals& globals() const { return m_globals; }
+  // The first global of an interface the compositor offers, for the
+  // backend's parts that bind their own (window providers, sensors);
+  // nothing when it offers none.
+  std::optional<Offered> offered(const char* interface) const;
   Outputs& outputs() { return *m_outputs; }
   const std::string& name() const { return m_name; }
   // True once the compositor closed the connection or sent a protocol
@@ -80,6 +92,7 @@ class Connection {
   wl_registry* m_registry = nullptr;
   std::string m_name;
   Globals m_globals;
+  std::map<std::string, Offered, std::less<>> m_offered;
   std::unique_ptr<Outputs> m_outputs;
   std::recursive_mutex m_mutex;
   bool m_flush_pending = false;

@@ -41,7 +41,9 @@ void WaylandDesktop::start() {
   {
     auto lock = m_c->lock();
     m_seat = std::make_unique<Seat>(*this);
-    // The seat's devices and keymap before anything is shown.
+    m_windows = make_window_provider(*this);
+    // The seat's devices and keymap, and the other programs' windows,
+    // before anything is shown.
     wl_display_roundtrip(m_c->display());
     wl_display_roundtrip(m_c->display());
   }
@@ -61,6 +63,7 @@ WaylandDesktop::~WaylandDesktop() {
     });
     m_surfaces.erase(it == m_surfaces.end() ? m_surfaces.begin() : it);
   }
+  m_windows.reset();
   m_seat.reset();
   if (!m_c->lost()) wl_display_flush(m_c->display());
 }
@@ -84,21 +87,26 @@ void WaylandDesktop::run_event_thread() {
     if (!prepared) break;
     wake_layer_if_posted();
     short out = m_c->wants_flush() ? POLLOUT : 0;
-    pollfd fds[3] = {{wl_display_get_fd(d), static_cast<short>(POLLIN | out), 0},
-                     {m_c->wake_fd(), POLLIN, 0},
-                     {m_seat->repeat_fd(), POLLIN, 0}};
-    int n = poll(fds, 3, -1);
+    std::vector<pollfd> fds = {{wl_display_get_fd(d), static_cast<short>(POLLIN | out), 0},
+                               {m_c->wake_fd(), POLLIN, 0},
+                               {m_seat->repeat_fd(), POLLIN, 0}};
+    {
+      auto lock = m_c->lock();
+      for (const auto& [fd, readable] : m_watched) fds.push_back({fd, POLLIN, 0});
+    }
+    int n = poll(fds.data(), fds.size(), -1);
     if (n < 0 && errno != EINTR) {
       wl_display_cancel_read(d);
       break;
     }
     bool readable = n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR));
     if (!read_and_dispatch(readable)) break;
-    if (n > 0 && (fds[1].revents & POLLIN)) m_c->drain_wake_fd();
-    if (n > 0 && (fds[2].revents & POLLIN)) {
-      auto lock = m_c->lock();
-      m_seat->repeat_due();
-    }
+    if (n <= 0) continue;
+    if (fds[1].revents & POLLIN) m_c->drain_wake_fd();
+    auto lock = m_c->lock();
+    if (fds[2].revents & POLLIN) m_seat->repeat_due();
+    for (size_t i = 3; i < fds.size(); i++)
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) call_watched(fds[i].fd);
   }
   if (m_stop) return;
   std::string reason;
@@ -122,6 +130,25 @@ bool WaylandDesktop::read_and_dispatch(bool readable) {
   auto lock = m_c->lock();
   if (wl_display_dispatch_pending(d) < 0) return false;
   return !m_c->lost();
+}
+
+void WaylandDesktop::watch_fd(int fd, std::function<void()> readable) {
+  auto lock = m_c->lock();
+  m_watched.emplace_back(fd, std::move(readable));
+  m_c->wake_event_thread();
+}
+
+void WaylandDesktop::unwatch_fd(int fd) {
+  auto lock = m_c->lock();
+  std::erase_if(m_watched, [fd](const auto& entry) { return entry.first == fd; });
+}
+
+// A callback may unwatch its own descriptor, so it runs from a copy.
+void WaylandDesktop::call_watched(int fd) {
+  auto it = std::find_if(m_watched.begin(), m_watched.end(), [fd](const auto& entry) { return entry.first == fd; });
+  if (it == m_watched.end()) return;
+  std::function<void()> readable = it->second;
+  readable();
 }
 
 void WaylandDesktop::post(Event event) {
@@ -179,12 +206,66 @@ PointerState WaylandDesktop::pointer() const {
 
 std::vector<WindowId> WaylandDesktop::stacking() const {
   auto lock = m_c->lock();
-  return m_stack;
+  return m_windows ? m_windows->stacking(m_stack) : m_stack;
 }
 
 WindowId WaylandDesktop::active_window() const {
   auto lock = m_c->lock();
-  return m_active;
+  return m_active || !m_windows ? m_active : m_windows->active();
+}
+
+// ---- Other programs' windows, from the provider ------------------------------------
+
+// Said once, at the first question, so a process that never asks (most
+// of the layer's programs) says nothing.
+WindowProvider* WaylandDesktop::windows() const {
+  if (!m_windows && !m_said_no_windows) {
+    m_said_no_windows = true;
+    std::fprintf(stderr,
+                 "the Wayland compositor %s offers no list of other programs' windows: only this program's "
+                 "own windows are known\n",
+                 m_c->name().c_str());
+  }
+  return m_windows.get();
+}
+
+std::optional<Rect> WaylandDesktop::active_fullscreen_area() const {
+  auto lock = m_c->lock();
+  return m_windows ? m_windows->active_fullscreen_area() : std::nullopt;
+}
+
+std::vector<ForeignProgram> WaylandDesktop::foreign_programs() const {
+  auto lock = m_c->lock();
+  WindowProvider* w = windows();
+  return w ? w->programs() : std::vector<ForeignProgram>{};
+}
+
+std::optional<ForeignProgram> WaylandDesktop::foreign_program(WindowId id) const {
+  auto lock = m_c->lock();
+  WindowProvider* w = windows();
+  return w ? w->program(id) : std::nullopt;
+}
+
+bool WaylandDesktop::is_foreign(WindowId id) const { return id && !find_locked(id) && foreign_program(id); }
+
+WindowId WaylandDesktop::foreign_window_at(int32_t x, int32_t y) const {
+  auto lock = m_c->lock();
+  return m_windows ? m_windows->window_at(x, y) : 0;
+}
+
+bool WaylandDesktop::move_foreign(WindowId id, const Rect& frame) {
+  auto lock = m_c->lock();
+  return m_windows && m_windows->move(id, frame) && (m_c->flush(), true);
+}
+
+bool WaylandDesktop::set_foreign_visible(WindowId id, bool visible) {
+  auto lock = m_c->lock();
+  return m_windows && m_windows->set_visible(id, visible) && (m_c->flush(), true);
+}
+
+bool WaylandDesktop::set_foreign_state(WindowId id, WindowState state) {
+  auto lock = m_c->lock();
+  return m_windows && m_windows->set_state(id, state) && (m_c->flush(), true);
 }
 
 std::optional<SurfaceInfo> WaylandDesktop::surface_info(WindowId id) const {
@@ -219,7 +300,7 @@ WaylandSurface* WaylandDesktop::surface_of(wl_surface* surface) const {
 bool WaylandDesktop::activate(WindowId id) {
   auto lock = m_c->lock();
   WaylandSurface* s = find(id);
-  if (!s) return false;
+  if (!s) return m_windows && m_windows->activate(id) && (m_c->flush(), true);
   if (s->info().popup) return true;
   m_active = id;
   std::erase(m_stack, id);
@@ -234,6 +315,7 @@ void WaylandDesktop::deactivate(WindowId id) {
 
 bool WaylandDesktop::restack(WindowId id, StackPlace place, WindowId sibling) {
   auto lock = m_c->lock();
+  if (!find(id) && m_windows) return m_windows->restack(id, place, sibling) && (m_c->flush(), true);
   if (!find(id) || (place == StackPlace::kBehind && (!find(sibling) || sibling == id))) return false;
   std::erase(m_stack, id);
   switch (place) {

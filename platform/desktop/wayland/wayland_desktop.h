@@ -16,7 +16,9 @@
 // What Wayland does not give a client: the place of its windows on the
 // screen (PM keeps the frames it asked for), other programs' windows, the
 // pointer outside our surfaces, restacking and activating by request. The
-// stack and the active window are ours as PM sees them.
+// stack and the active window are ours as PM sees them; other programs'
+// windows come from a window provider where the compositor offers one
+// (window_provider.h).
 #pragma once
 
 #include <atomic>
@@ -24,11 +26,14 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "desktop/desktop.h"
 #include "desktop/wayland/wayland_connection.h"
 #include "desktop/wayland/wayland_seat.h"
 #include "desktop/wayland/wayland_surface.h"
+#include "desktop/wayland/window_provider.h"
 
 namespace os2::desktop::wayland {
 
@@ -46,18 +51,19 @@ class WaylandDesktop final : public Desktop {
   Size screen_size() const override;
   PointerState pointer() const override;
   std::vector<Rect> monitors() const override;
-  std::vector<ForeignProgram> foreign_programs() const override { return {}; }
-  std::optional<ForeignProgram> foreign_program(WindowId) const override { return std::nullopt; }
-  bool is_foreign(WindowId) const override { return false; }
-  WindowId foreign_window_at(int32_t, int32_t) const override { return 0; }
+  std::optional<Rect> active_fullscreen_area() const override;
+  std::vector<ForeignProgram> foreign_programs() const override;
+  std::optional<ForeignProgram> foreign_program(WindowId id) const override;
+  bool is_foreign(WindowId id) const override;
+  WindowId foreign_window_at(int32_t x, int32_t y) const override;
   std::vector<WindowId> stacking() const override;
   WindowId active_window() const override;
   bool activate(WindowId id) override;
   void deactivate(WindowId id) override;
   bool restack(WindowId id, StackPlace place, WindowId sibling) override;
-  bool move_foreign(WindowId, const Rect&) override { return false; }
-  bool set_foreign_visible(WindowId, bool) override { return false; }
-  bool set_foreign_state(WindowId, WindowState) override { return false; }
+  bool move_foreign(WindowId id, const Rect& frame) override;
+  bool set_foreign_visible(WindowId id, bool visible) override;
+  bool set_foreign_state(WindowId id, WindowState state) override;
   WindowId create_surface(const SurfaceInfo& info) override;
   void destroy_surface(WindowId id) override;
   void update_surface(WindowId id, const SurfaceInfo& info) override;
@@ -87,6 +93,12 @@ class WaylandDesktop final : public Desktop {
   uint32_t input_serial() const { return m_seat ? m_seat->input_serial() : 0; }
   wl_seat* seat() const { return m_seat ? m_seat->seat() : nullptr; }
   void keyboard_focus(WaylandSurface* surface, bool entered);
+  // An id for a window that is not a surface of ours (window providers).
+  WindowId new_window_id() { return m_next_id++; }
+  // The event thread also waits for `fd` and calls `readable` (under the
+  // connection's lock) when it can be read, until unwatch_fd.
+  void watch_fd(int fd, std::function<void()> readable);
+  void unwatch_fd(int fd);
   // The compositor ended a pop-up's grab (a click outside our windows).
   void popup_dismissed(WaylandSurface& popup);
 
@@ -97,18 +109,27 @@ class WaylandDesktop final : public Desktop {
   bool read_and_dispatch(bool readable);
   void wake_layer_if_posted();
   WaylandSurface* find(WindowId id) const;
+  WaylandSurface* find_locked(WindowId id) const {
+    auto lock = m_c->lock();
+    return find(id);
+  }
+  WindowProvider* windows() const;
+  void call_watched(int fd);
   WaylandSurface* popup_parent() const;
   void hide_popups_of(WindowId id);
   void send_painted();
 
   std::unique_ptr<Connection> m_c;
   std::unique_ptr<Seat> m_seat;
+  std::unique_ptr<WindowProvider> m_windows;  // null: only ours are known
+  std::vector<std::pair<int, std::function<void()>>> m_watched;  // under the lock
   // Under the connection's lock:
   std::map<WindowId, std::unique_ptr<WaylandSurface>> m_surfaces;
   std::vector<WindowId> m_stack;  // our surfaces, bottom to top
   WindowId m_active = 0;
   WindowId m_focus = 0;           // the toplevel with the keyboard
   WindowId m_next_id = 1;
+  mutable bool m_said_no_windows = false;
   std::atomic<bool> m_paint_due = false;
 
   std::mutex m_events_mutex;
