@@ -10,11 +10,12 @@
 #include "pm/stop_signals.h"
 #include "startup.h"
 
-// Without a display the layer runs on its in-process desktop, which nobody
+// Without a display server the layer runs on its in-process desktop, which nobody
 // can see; say so, since the program would otherwise seem to hang.
 static void TellWhereItRuns(void) {
   if (os2::desktop::memory_desktop() == nullptr) return;
-  printf("Quenvale is running on the memory desktop (no X display is reachable); close with Ctrl+C.\n");
+  printf("Quenvale is running on the memory desktop (neither a Wayland compositor nor an X display "
+         "answers); close with Ctrl+C.\n");
   fflush(stdout);
 }
 
