@@ -42,6 +42,8 @@
 // as keys of the "Options" application.
 #define PO_NOT_OVER_FULLSCREEN 0x01  // no place acts on a monitor the active window fills full screen
 #define PO_EVERY_MONITOR 0x02        // each monitor has its own eight places
+// More monitors than anyone connects; any past these have no places.
+#define MAX_MONITORS 16
 
 // Position order: ascending CornerId.
 extern const ULONG PositionIds[POSITION_COUNT];

@@ -7,8 +7,6 @@
 #include "engine_state.h"
 #include "switch_list.h"
 
-#define MAX_MONITORS 16
-
 // Where a window brought to the pointer must stay: the screen, or, when
 // each monitor has its own places, the monitor under the pointer.
 static RECTL PointerArea(const POINTL* pointer) {

@@ -6,9 +6,6 @@
 // active window fills in full-screen mode.
 #include "hook_state.h"
 
-// More monitors than anyone connects; the rest would simply have no places.
-#define MAX_MONITORS 16
-
 typedef struct _MONITORS {
   RECTL areas[MAX_MONITORS];
   ULONG count;

@@ -143,8 +143,6 @@ TEST_F(SwitchListTest, ChangesShowInTheNextQueryWithStableHandles) {
   EXPECT_EQ(ctl.idProcess, desk().foreign_program(news)->pid);
 }
 
-// A query on one thread sees a program another thread's desktop change
-// brought, while the test thread's queue never pumps.
 // Programs come and go in random runs, several per query: the list keeps
 // the Desktop's listing order, with our frame after them.
 TEST_F(SwitchListTest, RandomProgramsComingAndGoingKeepTheListingOrder) {
@@ -172,6 +170,8 @@ TEST_F(SwitchListTest, RandomProgramsComingAndGoingKeepTheListingOrder) {
   }
 }
 
+// A query on one thread sees a program another thread's desktop change
+// brought, while the test thread's queue never pumps.
 TEST_F(SwitchListTest, AQueryOnAnotherThreadSeesEveryEarlierChange) {
   std::vector<Listed> seen;
   std::thread other([&] {
