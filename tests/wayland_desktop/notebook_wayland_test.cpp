@@ -1,10 +1,12 @@
 // QUENVALE's notebook on a private headless sway: the screen shows the
 // pixels the memory desktop renders for the same window, title bar and
-// all (grim); the virtual pointer and keyboard turn a page, tick a check
+// all (grim), at its own size and under the program's name; a held key
+// repeats; the virtual pointer and keyboard turn a page, tick a check
 // box and type into the entry field; a drag of PM's title bar moves the
 // window; a menu opens as a pop-up and a click outside closes it; the
 // compositor's close ends the program with its configuration saved; and
 // an idle process sleeps.
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -219,6 +221,37 @@ TEST_F(NotebookOnWayland, ClicksAndKeysTickACheckBoxTypeIntoTheEntryAndTurnAPage
   TurnTo(PAGE_OPTIONS);
   PointerAway();
   EXPECT_TRUE(PumpUntil([&] { return Differing(Painted()) == 0; })) << Differing(Painted()) << " pixels differ";
+}
+
+// The notebook's frame is not for sizing: the compositor shows it at PM's
+// size (floating, not tiled to the output), under the program's name.
+TEST_F(NotebookOnWayland, FixedFrameShowsAtItsOwnSizeUnderTheProgramsName) {
+  auto v = View();
+  ASSERT_TRUE(v);
+  SWP frame;
+  WinQueryWindowPos(FrameWindow, &frame);
+  EXPECT_EQ(v->width, frame.cx);
+  EXPECT_EQ(v->height, frame.cy);
+  EXPECT_EQ(v->app_id, program_invocation_short_name);
+}
+
+// The compositor leaves repeating to clients: a held key types again at
+// the seat's rate until it is let go.
+TEST_F(NotebookOnWayland, HeldKeyRepeatsUntilLetGo) {
+  HWND entry = Item(PAGE_WINDOWLIST, ID_SUBSTRING_ENTRY);
+  ClickAt(Middle(entry));
+  ASSERT_TRUE(PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP) == entry; }));
+  ASSERT_TRUE(input().key_state(XKB_KEY_x, true));
+  EXPECT_TRUE(PumpUntil([&] { return Text(entry).size() >= 4; })) << Text(entry);
+  ASSERT_TRUE(input().key_state(XKB_KEY_x, false));
+  input().sync();
+  os2::pm::test::pump_until_idle();
+  std::string typed = Text(entry);
+  EXPECT_EQ(typed, std::string(typed.size(), 'x'));
+  // Longer than the seat's repeat delay: nothing more comes.
+  std::this_thread::sleep_for(800ms);
+  os2::pm::test::pump_until_idle();
+  EXPECT_EQ(Text(entry), typed);
 }
 
 TEST_F(NotebookOnWayland, DragOfTheTitleBarMovesTheWindow) {
