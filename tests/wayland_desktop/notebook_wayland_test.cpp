@@ -1,6 +1,6 @@
 // QUENVALE's notebook on a private headless sway: the screen shows the
 // pixels the memory desktop renders for the same window, title bar and
-// all (grim), at its own size and under the program's name; a held key
+// all (grim), sharp on an output of scale 2, at its own size and under the program's name; a held key
 // repeats; the virtual pointer and keyboard turn a page, tick a check
 // box and type into the entry field; a drag of PM's title bar moves the
 // window; a menu opens as a pop-up and a click outside closes it; the
@@ -221,6 +221,33 @@ TEST_F(NotebookOnWayland, ClicksAndKeysTickACheckBoxTypeIntoTheEntryAndTurnAPage
   TurnTo(PAGE_OPTIONS);
   PointerAway();
   EXPECT_TRUE(PumpUntil([&] { return Differing(Painted()) == 0; })) << Differing(Painted()) << " pixels differ";
+}
+
+// Each pixel as a square of `scale` pixels: what a sharp (not smoothed)
+// rendering at an output scale shows.
+Picture Enlarged(const Picture& p, int scale) {
+  Picture out{p.width * scale, p.height * scale, {}};
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) out.pixels.push_back(p.pixels[(y / scale) * p.width + x / scale]);
+  return out;
+}
+
+// On an output of scale 2 the compositor gets a buffer of twice the size
+// with every pixel PM paints doubled, not a smoothed enlargement.
+TEST_F(NotebookOnWayland, OutputOfScaleTwoShowsEveryPixelSharp) {
+  Picture painted = Painted();
+  ASSERT_TRUE(sway().message("output HEADLESS-1 mode 2560x1600 scale 2"));
+  struct Back {
+    ~Back() { sway().message("output HEADLESS-1 mode 1280x800 scale 1"); }
+  } back;
+  ASSERT_TRUE(PumpUntil([&] { return os2::desktop::desktop().screen_size().cx == kScreenWidth; }));
+  PointerAway();
+  WinInvalidateRect(FrameWindow, nullptr, TRUE);
+  Picture sharp = Enlarged(painted, 2);
+  std::string first;
+  long differ = -1;
+  PumpUntil([&] { return (differ = Differing(sharp, &first)) == 0; });
+  EXPECT_EQ(differ, 0) << "first at " << first;
 }
 
 // The notebook's frame is not for sizing: the compositor shows it at PM's
