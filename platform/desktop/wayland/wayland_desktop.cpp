@@ -15,12 +15,6 @@ namespace os2::desktop::wayland {
 
 namespace {
 
-uint64_t steady_ms() {
-  static const auto start = std::chrono::steady_clock::now();
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-}
-
 // Set once the thread's message loop has gone idle here: its paints then
 // wait for that loop rather than waking the event thread.
 thread_local bool t_sends_own_paints = false;
@@ -151,34 +145,6 @@ void WaylandDesktop::call_watched(int fd) {
   readable();
 }
 
-void WaylandDesktop::post(Event event) {
-  std::lock_guard lock(m_events_mutex);
-  m_events.push_back(std::move(event));
-  m_posted = true;
-}
-
-void WaylandDesktop::wake_layer_if_posted() {
-  std::function<void()> wake;
-  {
-    std::lock_guard lock(m_events_mutex);
-    if (!m_posted) return;
-    m_posted = false;
-    wake = m_wake;
-  }
-  if (wake) wake();
-}
-
-std::vector<Event> WaylandDesktop::take_events() {
-  std::lock_guard lock(m_events_mutex);
-  std::vector<Event> out;
-  out.swap(m_events);
-  return out;
-}
-
-void WaylandDesktop::set_wake_handler(std::function<void()> handler) {
-  std::lock_guard lock(m_events_mutex);
-  m_wake = std::move(handler);
-}
 
 // ---- What the backend keeps --------------------------------------------------------
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "desktop/desktop.h"
+#include "desktop/desktop_events.h"
 #include "desktop/wayland/wayland_connection.h"
 #include "desktop/wayland/wayland_seat.h"
 #include "desktop/wayland/wayland_surface.h"
@@ -75,8 +76,8 @@ class WaylandDesktop final : public Desktop {
   void answer_drag(uint64_t, uint64_t, DropAction) override {}
   void finish_drag(uint64_t, bool) override {}
   uint64_t begin_drag(const DragContent&) override { return 0; }
-  std::vector<Event> take_events() override;
-  void set_wake_handler(std::function<void()> handler) override;
+  std::vector<Event> take_events() override { return m_events.take(); }
+  void set_wake_handler(std::function<void()> handler) override { m_events.set_wake_handler(std::move(handler)); }
   void layer_idle() override;
 
   // What the backend holds of a surface: the layer's frame, with the size
@@ -88,7 +89,7 @@ class WaylandDesktop final : public Desktop {
 
   // ---- For the backend's parts (under the connection's lock) ----
   Connection& connection() { return *m_c; }
-  void post(Event event);
+  void post(Event event) { m_events.post(std::move(event)); }
   WaylandSurface* surface_of(wl_surface* surface) const;
   uint32_t input_serial() const { return m_seat ? m_seat->input_serial() : 0; }
   wl_seat* seat() const { return m_seat ? m_seat->seat() : nullptr; }
@@ -107,7 +108,7 @@ class WaylandDesktop final : public Desktop {
   void start();
   void run_event_thread();
   bool read_and_dispatch(bool readable);
-  void wake_layer_if_posted();
+  void wake_layer_if_posted() { m_events.wake_if_posted(); }
   WaylandSurface* find(WindowId id) const;
   WaylandSurface* find_locked(WindowId id) const {
     auto lock = m_c->lock();
@@ -132,10 +133,7 @@ class WaylandDesktop final : public Desktop {
   mutable bool m_said_no_windows = false;
   std::atomic<bool> m_paint_due = false;
 
-  std::mutex m_events_mutex;
-  std::vector<Event> m_events;
-  bool m_posted = false;
-  std::function<void()> m_wake;
+  DesktopEvents m_events;
 
   std::thread m_thread;
   std::atomic<bool> m_stop{false};

@@ -12,14 +12,6 @@
 
 namespace os2::desktop::x11 {
 
-namespace {
-uint64_t steady_ms() {
-  static const auto start = std::chrono::steady_clock::now();
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-}
-}  // namespace
-
 std::unique_ptr<X11Desktop> X11Desktop::open(const char* display, std::string* error) {
   auto connection = Connection::open(display, error);
   if (!connection) return nullptr;
@@ -101,34 +93,6 @@ void X11Desktop::run_event_thread() {
   }
 }
 
-void X11Desktop::post(Event event) {
-  std::lock_guard lock(m_events_mutex);
-  m_events.push_back(std::move(event));
-  m_posted = true;
-}
-
-void X11Desktop::wake_layer_if_posted() {
-  std::function<void()> wake;
-  {
-    std::lock_guard lock(m_events_mutex);
-    if (!m_posted) return;
-    m_posted = false;
-    wake = m_wake;
-  }
-  if (wake) wake();
-}
-
-std::vector<Event> X11Desktop::take_events() {
-  std::lock_guard lock(m_events_mutex);
-  std::vector<Event> out;
-  out.swap(m_events);
-  return out;
-}
-
-void X11Desktop::set_wake_handler(std::function<void()> handler) {
-  std::lock_guard lock(m_events_mutex);
-  m_wake = std::move(handler);
-}
 
 uint64_t X11Desktop::now_ms() const { return steady_ms(); }
 

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "desktop/desktop.h"
+#include "desktop/desktop_events.h"
 #include "desktop/x11/foreign_windows.h"
 #include "desktop/x11/monitors.h"
 #include "desktop/x11/raw_pointer.h"
@@ -73,14 +74,14 @@ class X11Desktop final : public Desktop {
   void finish_drag(uint64_t drag, bool accepted) override;
   void watch_pointer(bool on) override;
   uint64_t begin_drag(const DragContent& content) override;
-  std::vector<Event> take_events() override;
-  void set_wake_handler(std::function<void()> handler) override;
+  std::vector<Event> take_events() override { return m_events.take(); }
+  void set_wake_handler(std::function<void()> handler) override { m_events.set_wake_handler(std::move(handler)); }
 
   // ---- For the backend's parts ----
   Connection& connection() { return *m_x; }
   // Queues an event for the layer. The layer is woken once the event
   // thread has released the connection.
-  void post(Event event);
+  void post(Event event) { m_events.post(std::move(event)); }
   int32_t screen_height() const { return screen_size().cy; }
   // Our surface's id for an X window, 0 when it is not one of ours.
   WindowId surface_of(::Window window) const;
@@ -107,7 +108,7 @@ class X11Desktop final : public Desktop {
   explicit X11Desktop(std::unique_ptr<Connection> connection);
   void start();
   void run_event_thread();
-  void wake_layer_if_posted();
+  void wake_layer_if_posted() { m_events.wake_if_posted(); }
 
   // x11_dispatch.cpp: every X event passes through dispatch().
   void dispatch(XEvent& event);
@@ -169,10 +170,7 @@ class X11Desktop final : public Desktop {
   } m_move;
   Atom m_wm_protocols = None, m_wm_delete = None, m_wm_state = None;
 
-  std::mutex m_events_mutex;
-  std::vector<Event> m_events;
-  bool m_posted = false;  // events queued since the layer was last woken
-  std::function<void()> m_wake;
+  DesktopEvents m_events;
 
   std::unique_ptr<ForeignWindows> m_foreign;
   std::unique_ptr<Monitors> m_monitors;
