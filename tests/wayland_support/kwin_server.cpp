@@ -1,0 +1,131 @@
+// See kwin_server.h.
+#include "kwin_server.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "quiet_spawn.h"
+#include "x11_server.h"  // end_process
+
+namespace wayland_test {
+
+namespace {
+
+constexpr const char* kLoader = "/lib64/ld-linux-x86-64.so.2";
+constexpr const char* kKwin = "/usr/bin/kwin_wayland";
+constexpr auto kStartTimeout = std::chrono::seconds(30);
+
+void on_global(void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+  if (std::strcmp(interface, "org_kde_plasma_window_management") == 0) *static_cast<bool*>(data) = true;
+}
+void on_global_remove(void*, wl_registry*, uint32_t) {}
+const wl_registry_listener kRegistry = {on_global, on_global_remove};
+
+// The socket answers and lists window management: KWin is ready for clients.
+bool lists_window_management(const std::string& display) {
+  wl_display* d = wl_display_connect(display.c_str());
+  if (!d) return false;
+  bool listed = false;
+  wl_registry* registry = wl_display_get_registry(d);
+  wl_registry_add_listener(registry, &kRegistry, &listed);
+  bool ok = wl_display_roundtrip(d) >= 0;
+  wl_registry_destroy(registry);
+  wl_display_disconnect(d);
+  return ok && listed;
+}
+
+}  // namespace
+
+std::optional<std::string> KwinServer::missing() {
+  for (const char* file : {kKwin, kLoader})
+    if (access(file, X_OK) != 0) return std::string(file) + " is not installed";
+  if (!installed("dbus-daemon")) return std::string("dbus-daemon is not installed");
+  return std::nullopt;
+}
+
+// KWin wants a session bus; the test's own, so nothing of the machine's
+// session is touched. dbus-daemon forks and prints the daemon's pid.
+bool KwinServer::start_bus(std::string* error) {
+  std::string command = "dbus-daemon --session --fork --print-pid --address=unix:path='" + m_dir + "/bus'";
+  FILE* pipe = popen(command.c_str(), "r");
+  long pid = 0;
+  if (pipe) {
+    if (std::fscanf(pipe, "%ld", &pid) != 1) pid = 0;
+    pclose(pipe);
+  }
+  if (pid <= 0) {
+    *error = "cannot start a session bus for KWin";
+    return false;
+  }
+  m_bus = static_cast<pid_t>(pid);
+  return true;
+}
+
+bool KwinServer::start(std::string* error) {
+  char dir[] = "/tmp/qv-kwin-XXXXXX";
+  if (!mkdtemp(dir)) {
+    *error = "cannot make a runtime folder";
+    return false;
+  }
+  m_dir = dir;
+  if (!start_bus(error)) {
+    stop();
+    return false;
+  }
+  m_pid = spawn_quiet({kLoader, kKwin, "--virtual", "--width", std::to_string(kWidth), "--height",
+                       std::to_string(kHeight), "--socket", "wayland-0", "--no-lockscreen", "--no-global-shortcuts",
+                       "--no-kactivities"},
+                      {"PATH=/usr/bin:/bin", "HOME=" + m_dir, "XDG_RUNTIME_DIR=" + m_dir,
+                       "DBUS_SESSION_BUS_ADDRESS=unix:path=" + m_dir + "/bus", "KWIN_FORCE_OWN_QPA=1",
+                       "KWIN_WAYLAND_NO_PERMISSION_CHECKS=1"});
+  if (m_pid <= 0) {
+    *error = "cannot start KWin";
+    stop();
+    return false;
+  }
+  std::string display = m_dir + "/wayland-0";
+  auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+      m_pid = -1;
+      *error = "KWin ended at start";
+      stop();
+      return false;
+    }
+    if (std::filesystem::exists(display) && lists_window_management(display)) {
+      m_display = display;
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  *error = "KWin did not become ready in time";
+  stop();
+  return false;
+}
+
+void KwinServer::stop() {
+  if (m_pid > 0) x11_test::end_process(m_pid);
+  m_pid = -1;
+  // Not our child (it forked away from dbus-daemon): ended by its pid.
+  if (m_bus > 0) kill(m_bus, SIGTERM);
+  m_bus = -1;
+  if (!m_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+  }
+  m_dir.clear(), m_display.clear();
+}
+
+}  // namespace wayland_test
