@@ -1,7 +1,8 @@
 // Other programs' windows on a private KWin, through KDE's window
 // management: the switch list shows client windows (the project's titled
-// window client) with their titles, process ids and frames and follows a
-// close; activation focuses, minimize and restore act, keep above holds a
+// window client) with their titles, process ids and frames (a click
+// through KWin's fake input where a frame says lands on that window) and
+// follows a close; activation focuses, minimize and restore act, keep above holds a
 // window over the one activated after it; our own window is listed once,
 // as ours.
 #include <signal.h>
@@ -136,6 +137,18 @@ TEST_F(KwinWindows, SwitchListShowsClientWindowsWithTitlesPidsAndFramesAndFollow
     EXPECT_EQ(m_desk->foreign_window_at(x, y), b.id);
   }
   EXPECT_EQ(m_desk->foreign_window_at(b.frame.x + b.frame.cx - 1, b.frame.y + b.frame.cy - 1), b.id);
+
+  // The frames are where KWin shows the windows: a click at a point of
+  // the first that the second does not cover activates the first.
+  std::optional<std::pair<int32_t, int32_t>> point;
+  for (int32_t px : {a.frame.x + 2, a.frame.x + a.frame.cx - 3})
+    for (int32_t py : {a.frame.y + 2, a.frame.y + a.frame.cy - 3})
+      if (!b.frame.contains(px, py)) point = {px, py};
+  ASSERT_TRUE(point) << "the second window covers the first's corners";
+  input().move_to(point->first, kScreenHeight - 1 - point->second, kScreenWidth, kScreenHeight);
+  input().button(wayland_test::VirtualInput::kLeft, true);
+  input().button(wayland_test::VirtualInput::kLeft, false);
+  EXPECT_TRUE(wait_for([&] { return m_desk->active_window() == a.id; }));
 
   two.end();
   EXPECT_TRUE(wait_for([&] { return !m_desk->foreign_program(b.id); }));
