@@ -17,7 +17,7 @@
 #include "desktop/desktop.h"
 #include "desktop/wayland/wayland_desktop.h"
 #include "kwin_fixture.h"
-#include "quiet_spawn.h"
+#include "helper_process.h"
 #include "x11_server.h"  // end_process
 
 namespace {
@@ -110,8 +110,8 @@ class KwinWindows : public wayland_test::KwinTest {
 
 TEST_F(KwinWindows, SwitchListShowsClientWindowsWithTitlesPidsAndFramesAndFollowsAClose) {
   TitledWindow one(display(), "First window", "320x200");
-  TitledWindow two(display(), "Second window", "400x300");
   ForeignProgram a = shown("First window");
+  TitledWindow two(display(), "Second window", "400x300");
   ForeignProgram b = shown("Second window");
   EXPECT_EQ(a.pid, static_cast<uint32_t>(one.pid()));
   EXPECT_EQ(b.pid, static_cast<uint32_t>(two.pid()));
@@ -161,8 +161,8 @@ TEST_F(KwinWindows, SwitchListShowsClientWindowsWithTitlesPidsAndFramesAndFollow
 
 TEST_F(KwinWindows, ActivateFocusesAndMinimizeAndRestoreAct) {
   TitledWindow one(display(), "Activated", "300x200");
-  TitledWindow two(display(), "Other", "300x200");
   ForeignProgram a = shown("Activated");
+  TitledWindow two(display(), "Other", "300x200");
   ForeignProgram b = shown("Other");
   ASSERT_TRUE(wait_for([&] { return m_desk->active_window() == b.id; }));
 

@@ -7,14 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "suite_state.h"
+
 namespace wayland_test {
 
 namespace {
-struct Suite {
-  bool tried = false;
-  std::optional<std::string> skip, error;
-  std::unique_ptr<VirtualInput> input;
-};
+using Suite = SuiteState;
 Suite& suite() {
   static Suite s;
   return s;
@@ -30,12 +28,7 @@ void start(KwinServer& kwin) {
     s.error = error;
     return;
   }
-  s.input = VirtualInput::open(kwin.wayland_display(), &error);
-  if (!s.input) {
-    s.error = error;
-    return;
-  }
-  setenv("WAYLAND_DISPLAY", kwin.wayland_display().c_str(), 1);
+  s.connect(kwin.wayland_display());
 }
 }  // namespace
 
@@ -47,9 +40,8 @@ KwinServer& KwinTest::kwin() {
 VirtualInput& KwinTest::input() { return *suite().input; }
 
 void KwinTest::TearDownTestSuite() {
-  suite().input.reset();
+  suite().end();
   kwin().stop();
-  unsetenv("WAYLAND_DISPLAY");
   suite() = Suite{};
 }
 

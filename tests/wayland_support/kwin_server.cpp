@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -12,10 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
-#include "quiet_spawn.h"
+#include "helper_process.h"
 #include "x11_server.h"  // end_process
 
 namespace wayland_test {
@@ -95,22 +93,14 @@ bool KwinServer::start(std::string* error) {
     return false;
   }
   std::string display = m_dir + "/wayland-0";
-  auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-      m_pid = -1;
-      *error = "KWin ended at start";
-      stop();
-      return false;
-    }
-    if (std::filesystem::exists(display) && lists_window_management(display)) {
-      m_display = display;
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Readiness r = wait_until_ready(m_pid, kStartTimeout,
+                                 [&] { return std::filesystem::exists(display) && lists_window_management(display); });
+  if (r == Readiness::kReady) {
+    m_display = display;
+    return true;
   }
-  *error = "KWin did not become ready in time";
+  if (r == Readiness::kEnded) m_pid = -1;
+  *error = r == Readiness::kEnded ? "KWin ended at start" : "KWin did not become ready in time";
   stop();
   return false;
 }

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "quiet_spawn.h"
+#include "helper_process.h"
 #include "x11_server.h"  // end_process
 
 namespace wayland_test {
@@ -79,27 +79,20 @@ bool SwayServer::start(std::string* error, const std::string& extra_config) {
   std::vector<std::string> argv;
   if (as_root) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   argv.insert(argv.end(), {"sway", "-c", config});
-  m_pid = spawn_quiet(argv, {"PATH=/usr/bin:/bin", "HOME=" + m_dir, "XDG_RUNTIME_DIR=" + m_dir, "WLR_BACKENDS=headless",
-                       "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"});
+  m_pid = spawn_quiet(argv, {"PATH=/usr/bin:/bin", "HOME=" + m_dir, "XDG_RUNTIME_DIR=" + m_dir,
+                             "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"});
   if (m_pid <= 0) {
     *error = "cannot start sway";
     stop();
     return false;
   }
-  auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-      m_pid = -1;
-      *error = "sway ended at start";
-      stop();
-      return false;
-    }
+  Readiness r = wait_until_ready(m_pid, kStartTimeout, [&] {
     find_sockets(m_dir, &m_display, &m_ipc);
-    if (!m_display.empty() && !m_ipc.empty() && answers(m_display) && message("-t get_version")) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  *error = "sway did not become ready in time";
+    return !m_display.empty() && !m_ipc.empty() && answers(m_display) && message("-t get_version");
+  });
+  if (r == Readiness::kReady) return true;
+  if (r == Readiness::kEnded) m_pid = -1;
+  *error = r == Readiness::kEnded ? "sway ended at start" : "sway did not become ready in time";
   stop();
   return false;
 }

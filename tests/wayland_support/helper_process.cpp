@@ -1,10 +1,12 @@
-// See quiet_spawn.h.
-#include "quiet_spawn.h"
+// See helper_process.h.
+#include "helper_process.h"
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
+#include <thread>
 
 namespace wayland_test {
 
@@ -23,6 +25,17 @@ pid_t spawn_quiet(const std::vector<std::string>& argv, const std::vector<std::s
   int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : -1;
+}
+
+Readiness wait_until_ready(pid_t pid, std::chrono::milliseconds timeout, const std::function<bool()>& ready) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return Readiness::kEnded;
+    if (ready()) return Readiness::kReady;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return Readiness::kTimedOut;
 }
 
 bool installed(const char* program) {
