@@ -2,9 +2,10 @@
 // management: the switch list shows client windows (the project's titled
 // window client) with their titles, process ids and frames (a click
 // through KWin's fake input where a frame says lands on that window) and
-// follows a close; activation focuses, minimize and restore act, keep above holds a
-// window over the one activated after it; our own window is listed once,
-// as ours.
+// follows a retitle and a close; activation focuses, minimize and restore
+// act, keep above holds a window over the one activated after it; our own
+// window is listed once, as ours; fake input types into ours.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "desktop/desktop.h"
 #include "desktop/wayland/wayland_desktop.h"
@@ -26,27 +29,42 @@ using namespace std::chrono_literals;
 using os2::desktop::ActivationChanged;
 using os2::desktop::Event;
 using os2::desktop::ForeignProgram;
+using os2::desktop::KeyEvent;
 using os2::desktop::ProgramChanged;
 using os2::desktop::Rect;
+using os2::desktop::StackChanged;
 using os2::desktop::StackPlace;
 using os2::desktop::WindowId;
 using os2::desktop::WindowState;
 using os2::desktop::wayland::WaylandDesktop;
 
-// Another program's window: the titled window client, ended by its pid.
+// Another program's window: the titled window client, retitled through
+// its standard input, ended by its pid.
 class TitledWindow {
  public:
-  TitledWindow(const std::string& display, const std::string& title, const std::string& size)
-      : m_pid(wayland_test::spawn_quiet({QV_TITLED_WINDOW, title, "qv.test", size}, {"WAYLAND_DISPLAY=" + display})) {}
+  TitledWindow(const std::string& display, const std::string& title, const std::string& size) {
+    int fds[2] = {-1, -1};
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    m_pid = wayland_test::spawn_quiet({QV_TITLED_WINDOW, title, "qv.test", size}, {"WAYLAND_DISPLAY=" + display},
+                                      fds[0]);
+    close(fds[0]);
+    m_titles = fds[1];
+  }
   ~TitledWindow() { end(); }
   pid_t pid() const { return m_pid; }
+  bool retitle(const std::string& title) {
+    std::string line = title + "\n";
+    return write(m_titles, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  }
   void end() {
     if (m_pid > 0) x11_test::end_process(m_pid);
-    m_pid = -1;
+    if (m_titles >= 0) close(m_titles);
+    m_pid = -1, m_titles = -1;
   }
 
  private:
-  pid_t m_pid;
+  pid_t m_pid = -1;
+  int m_titles = -1;
 };
 
 class KwinWindows : public wayland_test::KwinTest {
@@ -108,7 +126,7 @@ class KwinWindows : public wayland_test::KwinTest {
   std::vector<Event> m_events;
 };
 
-TEST_F(KwinWindows, SwitchListShowsClientWindowsWithTitlesPidsAndFramesAndFollowsAClose) {
+TEST_F(KwinWindows, SwitchListShowsClientWindowsWithTitlesPidsAndFramesAndFollowsARetitleAndAClose) {
   TitledWindow one(display(), "First window", "320x200");
   ForeignProgram a = shown("First window");
   TitledWindow two(display(), "Second window", "400x300");
@@ -150,10 +168,15 @@ TEST_F(KwinWindows, SwitchListShowsClientWindowsWithTitlesPidsAndFramesAndFollow
   input().button(wayland_test::VirtualInput::kLeft, false);
   EXPECT_TRUE(wait_for([&] { return m_desk->active_window() == a.id; }));
 
+  ASSERT_TRUE(two.retitle("Second, retitled"));
+  EXPECT_TRUE(wait_for([&] { return titled("Second, retitled").has_value(); }));
+  EXPECT_TRUE(heard(ProgramChanged::Kind::kRetitled, b.id));
+  EXPECT_EQ(titled("Second, retitled")->id, b.id);  // the same window keeps its id
+
   two.end();
   EXPECT_TRUE(wait_for([&] { return !m_desk->foreign_program(b.id); }));
   EXPECT_TRUE(heard(ProgramChanged::Kind::kRemoved, b.id));
-  EXPECT_FALSE(titled("Second window"));
+  EXPECT_FALSE(titled("Second, retitled"));
   EXPECT_TRUE(titled("First window"));
   auto s = m_desk->stacking();
   EXPECT_EQ(std::count(s.begin(), s.end(), b.id), 0);
@@ -199,8 +222,13 @@ TEST_F(KwinWindows, FloatOnTopHoldsOverAWindowActivatedLater) {
   ForeignProgram b = shown("Below it");
   ASSERT_TRUE(wait_for([&] { return upper(a.id, b.id) == b.id; }));
 
+  m_events.clear();
   ASSERT_TRUE(m_desk->restack(a.id, StackPlace::kTop, 0));
   ASSERT_TRUE(wait_for([&] { return upper(a.id, b.id) == a.id; }));
+  EXPECT_TRUE(std::any_of(m_events.begin(), m_events.end(), [&](const Event& e) {
+    auto* c = std::get_if<StackChanged>(&e);
+    return c && c->id == a.id;
+  }));
   ASSERT_TRUE(m_desk->activate(b.id));
   ASSERT_TRUE(wait_for([&] { return m_desk->active_window() == b.id; }));
   EXPECT_EQ(upper(a.id, b.id), a.id);
@@ -232,6 +260,22 @@ TEST_F(KwinWindows, OurWindowIsListedOnceAsOurs) {
   EXPECT_TRUE(wait_for([&] { return upper(ours, theirs.id) == theirs.id; }));
   s = m_desk->stacking();
   EXPECT_EQ(std::count(s.begin(), s.end(), ours), 1);
+  m_desk->destroy_surface(ours);
+}
+
+TEST_F(KwinWindows, FakeInputTypesIntoOurWindow) {
+  WindowId ours = m_desk->create_surface({"Typed into", {100, 100, 200, 150}, true});
+  ASSERT_TRUE(wait_for([&] { return m_desk->active_window() == ours; }));
+  auto typed = [&](uint32_t character) {
+    return std::any_of(m_events.begin(), m_events.end(), [&](const Event& e) {
+      auto* k = std::get_if<KeyEvent>(&e);
+      return k && !k->key_up && k->character == character;
+    });
+  };
+  ASSERT_TRUE(input().key(XKB_KEY_a, 0));
+  EXPECT_TRUE(wait_for([&] { return typed('a'); }));
+  ASSERT_TRUE(input().key(XKB_KEY_b, 1));  // with Shift held
+  EXPECT_TRUE(wait_for([&] { return typed('B'); }));
   m_desk->destroy_surface(ours);
 }
 

@@ -12,8 +12,9 @@
 namespace wayland_test {
 
 // Starts argv[0] (looked up in PATH) with exactly `env`, its standard
-// descriptors on /dev/null; -1 when it could not be started.
-pid_t spawn_quiet(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+// descriptors on /dev/null (standard input on `stdin_fd` when given); -1
+// when it could not be started.
+pid_t spawn_quiet(const std::vector<std::string>& argv, const std::vector<std::string>& env, int stdin_fd = -1);
 
 enum class Readiness { kReady, kEnded, kTimedOut };
 // Checks ready() every 20 ms until it holds, the process ends (it is then

@@ -80,7 +80,7 @@ const org_kde_plasma_window_listener kWindowListener = {
 PlasmaWindows& list(void* data) { return *static_cast<PlasmaWindows*>(data); }
 
 void on_show_desktop(void*, org_kde_plasma_window_management*, uint32_t) {}
-// The older announcements by number, which this version also sends.
+// Windows and stacking by number, from before uuids: not used.
 void on_window_number(void*, org_kde_plasma_window_management*, uint32_t) {}
 void on_stacking_numbers(void*, org_kde_plasma_window_management*, wl_array*) {}
 void on_stacking(void* data, org_kde_plasma_window_management*, const char* uuids) { list(data).restacked(uuids); }
