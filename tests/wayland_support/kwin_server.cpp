@@ -1,14 +1,12 @@
 // See kwin_server.h.
 #include "kwin_server.h"
 
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -53,21 +51,19 @@ std::optional<std::string> KwinServer::missing() {
 }
 
 // KWin wants a session bus; the test's own, so nothing of the machine's
-// session is touched. dbus-daemon forks and prints the daemon's pid.
+// session is touched. A child of ours, so stop() reaps it.
 bool KwinServer::start_bus(std::string* error) {
-  std::string command = "dbus-daemon --session --fork --print-pid --address=unix:path='" + m_dir + "/bus'";
-  FILE* pipe = popen(command.c_str(), "r");
-  long pid = 0;
-  if (pipe) {
-    if (std::fscanf(pipe, "%ld", &pid) != 1) pid = 0;
-    pclose(pipe);
-  }
-  if (pid <= 0) {
-    *error = "cannot start a session bus for KWin";
-    return false;
-  }
-  m_bus = static_cast<pid_t>(pid);
-  return true;
+  std::string socket = m_dir + "/bus";
+  m_bus = spawn_quiet({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + socket},
+                      {"PATH=/usr/bin:/bin", "HOME=" + m_dir});
+  if (m_bus > 0 && wait_until_ready(m_bus, std::chrono::seconds(10), [&] {
+        return std::filesystem::exists(socket);
+      }) == Readiness::kReady)
+    return true;
+  if (m_bus > 0) x11_test::end_process(m_bus);
+  m_bus = -1;
+  *error = "cannot start a session bus for KWin";
+  return false;
 }
 
 bool KwinServer::start(std::string* error) {
@@ -108,8 +104,7 @@ bool KwinServer::start(std::string* error) {
 void KwinServer::stop() {
   if (m_pid > 0) x11_test::end_process(m_pid);
   m_pid = -1;
-  // Not our child (it forked away from dbus-daemon): ended by its pid.
-  if (m_bus > 0) kill(m_bus, SIGTERM);
+  if (m_bus > 0) x11_test::end_process(m_bus);
   m_bus = -1;
   if (!m_dir.empty()) {
     std::error_code ec;
