@@ -261,15 +261,18 @@ WindowId PlasmaWindows::window_at(int32_t x, int32_t y) const {
 }
 
 // KWin stacks our toplevels among the others, but names them only by our
-// process id: its places for ours are filled with our toplevels in the
-// layer's order. Pop-ups, which KWin does not list, stay on top.
+// process id: its places for ours are filled with our shown toplevels in
+// the layer's order. What KWin does not list stays where no one sees it
+// matter: hidden windows at the bottom, pop-ups on top.
 std::vector<WindowId> PlasmaWindows::stacking(const std::vector<WindowId>& ours) const {
-  std::vector<WindowId> toplevels, popups;
+  std::vector<WindowId> toplevels, popups, out;
   for (WindowId id : ours) {
     auto info = m_desktop.surface_info(id);
-    (info && info->popup ? popups : toplevels).push_back(id);
+    if (info && !info->visible)
+      out.push_back(id);
+    else
+      (info && info->popup ? popups : toplevels).push_back(id);
   }
-  std::vector<WindowId> out;
   size_t next = 0;
   std::set<std::string> stacked;
   for (const std::string& uuid : m_stack) {
