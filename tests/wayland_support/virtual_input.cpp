@@ -59,7 +59,8 @@ void on_global(void* data, wl_registry* registry, uint32_t name, const char* int
     s->keyboard_manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
         wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
   if (i == org_kde_kwin_fake_input_interface.name)  // v4: absolute motion and keys
-    s->fake = static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
+    s->fake = static_cast<org_kde_kwin_fake_input*>(
+        wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
 }
 void on_global_remove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistry = {on_global, on_global_remove};
@@ -100,6 +101,10 @@ std::unique_ptr<VirtualInput> VirtualInput::open(const std::string& display, std
   if (!virtual_devices && !s->fake) {
     *error = "the compositor offers no seat or no virtual pointer and keyboard, nor fake input";
     return nullptr;
+  }
+  if (virtual_devices && s->fake) {  // the virtual devices, where both are offered
+    org_kde_kwin_fake_input_destroy(s->fake);
+    s->fake = nullptr;
   }
   if (virtual_devices) {
     s->pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(s->pointer_manager, s->seat);
