@@ -4,7 +4,8 @@
 // through KWin's fake input where a frame says lands on that window) and
 // follows a retitle and a close; activation focuses, minimize and restore
 // act, keep above holds a window over the one activated after it; our own
-// window is listed once, as ours; fake input types into ours.
+// window is listed once, as ours; fake input types into ours. Where KWin
+// hides the list, only ours are known, as stderr says once.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -277,6 +278,36 @@ TEST_F(KwinWindows, FakeInputTypesIntoOurWindow) {
   ASSERT_TRUE(input().key(XKB_KEY_b, 1));  // with Shift held
   EXPECT_TRUE(wait_for([&] { return typed('B'); }));
   m_desk->destroy_surface(ours);
+}
+
+// KWin as it runs for a program no installed entry names: no window list.
+TEST(KwinWithoutTheWindowList, OnlyOurWindowsAreKnownAndStderrSaysWhyOnce) {
+  if (auto missing = wayland_test::KwinServer::missing()) GTEST_SKIP() << *missing;
+  wayland_test::KwinServer kwin;
+  std::string error;
+  ASSERT_TRUE(kwin.start(&error, wayland_test::KwinServer::Restricted::kHidden)) << error;
+  auto desk = WaylandDesktop::open(kwin.wayland_display().c_str(), &error);
+  ASSERT_TRUE(desk) << error;
+  auto within_10s = [](const std::function<bool()>& done) {
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(10ms))
+      if (done()) return true;
+    return false;
+  };
+  WindowId ours = desk->create_surface({"Ours", {100, 100, 200, 150}, true});
+  ASSERT_TRUE(within_10s([&] { return desk->active_window() == ours; }));
+  // Theirs is shown once KWin takes the keyboard from ours for it.
+  TitledWindow theirs(kwin.wayland_display(), "Theirs", "300x200");
+  ASSERT_TRUE(within_10s([&] { return desk->active_window() != ours; }));
+
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(desk->foreign_programs().empty());
+  EXPECT_TRUE(desk->foreign_programs().empty());
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("only this program's own windows"), std::string::npos) << said;
+  EXPECT_EQ(desk->stacking(), std::vector<WindowId>{ours});
+  desk->destroy_surface(ours);
 }
 
 }  // namespace

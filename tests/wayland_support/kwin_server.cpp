@@ -22,23 +22,28 @@ constexpr const char* kLoader = "/lib64/ld-linux-x86-64.so.2";
 constexpr const char* kKwin = "/usr/bin/kwin_wayland";
 constexpr auto kStartTimeout = std::chrono::seconds(30);
 
+struct Wanted {
+  const char* interface;
+  bool listed = false;
+};
 void on_global(void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-  if (std::strcmp(interface, "org_kde_plasma_window_management") == 0) *static_cast<bool*>(data) = true;
+  auto* w = static_cast<Wanted*>(data);
+  if (std::strcmp(interface, w->interface) == 0) w->listed = true;
 }
 void on_global_remove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistry = {on_global, on_global_remove};
 
-// The socket answers and lists window management: KWin is ready for clients.
-bool lists_window_management(const std::string& display) {
+// The socket answers and lists the interface.
+bool lists(const std::string& display, const char* interface) {
   wl_display* d = wl_display_connect(display.c_str());
   if (!d) return false;
-  bool listed = false;
+  Wanted wanted{interface};
   wl_registry* registry = wl_display_get_registry(d);
-  wl_registry_add_listener(registry, &kRegistry, &listed);
+  wl_registry_add_listener(registry, &kRegistry, &wanted);
   bool ok = wl_display_roundtrip(d) >= 0;
   wl_registry_destroy(registry);
   wl_display_disconnect(d);
-  return ok && listed;
+  return ok && wanted.listed;
 }
 
 }  // namespace
@@ -66,7 +71,7 @@ bool KwinServer::start_bus(std::string* error) {
   return false;
 }
 
-bool KwinServer::start(std::string* error) {
+bool KwinServer::start(std::string* error, Restricted restricted) {
   char dir[] = "/tmp/qv-kwin-XXXXXX";
   if (!mkdtemp(dir)) {
     *error = "cannot make a runtime folder";
@@ -77,20 +82,23 @@ bool KwinServer::start(std::string* error) {
     stop();
     return false;
   }
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + m_dir, "XDG_RUNTIME_DIR=" + m_dir,
+                                  "DBUS_SESSION_BUS_ADDRESS=unix:path=" + m_dir + "/bus", "KWIN_FORCE_OWN_QPA=1"};
+  if (restricted == Restricted::kShown) env.push_back("KWIN_WAYLAND_NO_PERMISSION_CHECKS=1");
   m_pid = spawn_quiet({kLoader, kKwin, "--virtual", "--width", std::to_string(kWidth), "--height",
                        std::to_string(kHeight), "--socket", "wayland-0", "--no-lockscreen", "--no-global-shortcuts",
                        "--no-kactivities"},
-                      {"PATH=/usr/bin:/bin", "HOME=" + m_dir, "XDG_RUNTIME_DIR=" + m_dir,
-                       "DBUS_SESSION_BUS_ADDRESS=unix:path=" + m_dir + "/bus", "KWIN_FORCE_OWN_QPA=1",
-                       "KWIN_WAYLAND_NO_PERMISSION_CHECKS=1"});
+                      env);
   if (m_pid <= 0) {
     *error = "cannot start KWin";
     stop();
     return false;
   }
   std::string display = m_dir + "/wayland-0";
+  // The last global a client needs, or the first one it is granted.
+  const char* last = restricted == Restricted::kShown ? "org_kde_plasma_window_management" : "xdg_wm_base";
   Readiness r = wait_until_ready(m_pid, kStartTimeout,
-                                 [&] { return std::filesystem::exists(display) && lists_window_management(display); });
+                                 [&] { return std::filesystem::exists(display) && lists(display, last); });
   if (r == Readiness::kReady) {
     m_display = display;
     return true;

@@ -27,8 +27,11 @@ class KwinServer {
   static std::optional<std::string> missing();
 
   static constexpr int kWidth = 1280, kHeight = 800;
+  // kShown: the restricted interfaces to every client (tests); kHidden:
+  // as KWin runs for users, to no client that no installed entry names.
+  enum class Restricted { kShown, kHidden };
   // On failure ends what it started and says why in *error.
-  bool start(std::string* error);
+  bool start(std::string* error, Restricted restricted = Restricted::kShown);
   void stop();
 
   bool running() const { return m_pid > 0; }
