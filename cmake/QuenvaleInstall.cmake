@@ -13,7 +13,10 @@
 #                            find the libraries by a run path of $ORIGIN,
 #                            and the module and help searches look beside
 #                            the program's file
-#   share/applications/quenvale.desktop, share/icons/hicolor/32x32/apps/,
+#   share/applications/quenvale.desktop (the menu entry) and
+#                            quenvale-program.desktop (hidden: names the
+#                            program's file, for KWin to grant it KDE's
+#                            window list), share/icons/hicolor/32x32/apps/,
 #   share/man/man1/, share/doc/quenvale/
 #
 # Only what runs is installed: no tests, benchmarks or build tools.
@@ -41,6 +44,11 @@ install(FILES ${QV_STAGE_DIR}/wpshost DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Menu entry and icon (the program's own icon, turned into XPM).
 install(FILES ${QV_PACKAGING_DIR}/quenvale.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# KWin grants its restricted interfaces to a client by the entry whose Exec
+# is the client's own file, by absolute path: the menu entry names the
+# start-up, so the program has a hidden entry of its own.
+configure_file(${QV_PACKAGING_DIR}/quenvale-program.desktop.in ${QV_STAGE_DIR}/quenvale-program.desktop @ONLY)
+install(FILES ${QV_STAGE_DIR}/quenvale-program.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 set(qv_icon ${QV_STAGE_DIR}/quenvale.xpm)
 add_custom_command(
   OUTPUT ${qv_icon}

@@ -8,6 +8,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client wayland-cursor xkbcommon)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
+# KDE's protocol definitions: PLASMA_WAYLAND_PROTOCOLS_DIR.
+find_package(PlasmaWaylandProtocols REQUIRED CONFIG)
 
 function(qv_wayland_protocol target xml)
   get_filename_component(name ${xml} NAME_WE)

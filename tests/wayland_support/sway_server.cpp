@@ -2,9 +2,7 @@
 #include "sway_server.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "helper_process.h"
 #include "x11_server.h"  // end_process
 
 namespace wayland_test {
@@ -27,28 +26,6 @@ namespace {
 
 constexpr uid_t kPlainUid = 65534;  // nobody: sway will not run as root
 constexpr auto kStartTimeout = std::chrono::seconds(20);
-
-bool installed(const char* program) {
-  std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args, envp;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
-}
 
 // The sockets sway made in its runtime folder.
 void find_sockets(const std::string& dir, std::string* display, std::string* ipc) {
@@ -102,27 +79,20 @@ bool SwayServer::start(std::string* error, const std::string& extra_config) {
   std::vector<std::string> argv;
   if (as_root) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   argv.insert(argv.end(), {"sway", "-c", config});
-  m_pid = spawn(argv, {"PATH=/usr/bin:/bin", "HOME=" + m_dir, "XDG_RUNTIME_DIR=" + m_dir, "WLR_BACKENDS=headless",
-                       "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"});
+  m_pid = spawn_quiet(argv, {"PATH=/usr/bin:/bin", "HOME=" + m_dir, "XDG_RUNTIME_DIR=" + m_dir,
+                             "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"});
   if (m_pid <= 0) {
     *error = "cannot start sway";
     stop();
     return false;
   }
-  auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-      m_pid = -1;
-      *error = "sway ended at start";
-      stop();
-      return false;
-    }
+  Readiness r = wait_until_ready(m_pid, kStartTimeout, [&] {
     find_sockets(m_dir, &m_display, &m_ipc);
-    if (!m_display.empty() && !m_ipc.empty() && answers(m_display) && message("-t get_version")) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  *error = "sway did not become ready in time";
+    return !m_display.empty() && !m_ipc.empty() && answers(m_display) && message("-t get_version");
+  });
+  if (r == Readiness::kReady) return true;
+  if (r == Readiness::kEnded) m_pid = -1;
+  *error = r == Readiness::kEnded ? "sway ended at start" : "sway did not become ready in time";
   stop();
   return false;
 }

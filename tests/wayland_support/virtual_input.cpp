@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "fake-input-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -22,6 +23,8 @@ struct VirtualInput::State {
   zwp_virtual_keyboard_manager_v1* keyboard_manager = nullptr;
   zwlr_virtual_pointer_v1* pointer = nullptr;
   zwp_virtual_keyboard_v1* keyboard = nullptr;
+  org_kde_kwin_fake_input* fake = nullptr;  // KWin's instead of the two above
+  uint32_t fake_modifiers = 0;              // held through fake input, as send_modifiers' bits
   xkb_context* xkb = nullptr;
   xkb_keymap* keymap = nullptr;
 
@@ -30,6 +33,7 @@ struct VirtualInput::State {
     if (keyboard) zwp_virtual_keyboard_v1_destroy(keyboard);
     if (pointer_manager) zwlr_virtual_pointer_manager_v1_destroy(pointer_manager);
     if (keyboard_manager) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(keyboard_manager));
+    if (fake) org_kde_kwin_fake_input_destroy(fake);
     if (seat) wl_seat_destroy(seat);
     if (registry) wl_registry_destroy(registry);
     if (display) {
@@ -54,6 +58,9 @@ void on_global(void* data, wl_registry* registry, uint32_t name, const char* int
   if (i == zwp_virtual_keyboard_manager_v1_interface.name)
     s->keyboard_manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
         wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+  if (i == org_kde_kwin_fake_input_interface.name)  // v4: absolute motion and keys
+    s->fake = static_cast<org_kde_kwin_fake_input*>(
+        wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
 }
 void on_global_remove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistry = {on_global, on_global_remove};
@@ -90,12 +97,21 @@ std::unique_ptr<VirtualInput> VirtualInput::open(const std::string& display, std
   s->registry = wl_display_get_registry(s->display);
   wl_registry_add_listener(s->registry, &kRegistry, s.get());
   wl_display_roundtrip(s->display);
-  if (!s->seat || !s->pointer_manager || !s->keyboard_manager) {
-    *error = "the compositor offers no seat or no virtual pointer and keyboard";
+  bool virtual_devices = s->seat && s->pointer_manager && s->keyboard_manager;
+  if (!virtual_devices && !s->fake) {
+    *error = "the compositor offers no seat or no virtual pointer and keyboard, nor fake input";
     return nullptr;
   }
-  s->pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(s->pointer_manager, s->seat);
-  s->keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(s->keyboard_manager, s->seat);
+  if (virtual_devices && s->fake) {  // the virtual devices, where both are offered
+    org_kde_kwin_fake_input_destroy(s->fake);
+    s->fake = nullptr;
+  }
+  if (virtual_devices) {
+    s->pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(s->pointer_manager, s->seat);
+    s->keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(s->keyboard_manager, s->seat);
+  } else {
+    org_kde_kwin_fake_input_authenticate(s->fake, "Quenvale tests", "plays the user");
+  }
   s->xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   xkb_rule_names names{};
   names.layout = "us";
@@ -104,6 +120,14 @@ std::unique_ptr<VirtualInput> VirtualInput::open(const std::string& display, std
   if (!text) {
     *error = "no US keymap";
     return nullptr;
+  }
+  if (!s->keyboard) {  // fake input: the keymap only finds key codes
+    free(text);
+    if (wl_display_roundtrip(s->display) < 0) {
+      *error = "the compositor refused fake input";
+      return nullptr;
+    }
+    return std::unique_ptr<VirtualInput>(new VirtualInput(std::move(s)));
   }
   size_t size = std::strlen(text) + 1;
   int fd = memfd_create("keymap", MFD_CLOEXEC);
@@ -133,6 +157,11 @@ uint32_t VirtualInput::time_ms() const {
 }
 
 void VirtualInput::move_to(int32_t x, int32_t y, int32_t layout_width, int32_t layout_height) {
+  if (m_s->fake) {
+    org_kde_kwin_fake_input_pointer_motion_absolute(m_s->fake, wl_fixed_from_int(x), wl_fixed_from_int(y));
+    sync();
+    return;
+  }
   zwlr_virtual_pointer_v1_motion_absolute(m_s->pointer, time_ms(), static_cast<uint32_t>(x), static_cast<uint32_t>(y),
                                           static_cast<uint32_t>(layout_width), static_cast<uint32_t>(layout_height));
   zwlr_virtual_pointer_v1_frame(m_s->pointer);
@@ -140,6 +169,12 @@ void VirtualInput::move_to(int32_t x, int32_t y, int32_t layout_width, int32_t l
 }
 
 void VirtualInput::button(uint32_t code, bool down) {
+  if (m_s->fake) {
+    org_kde_kwin_fake_input_button(m_s->fake, code,
+                                   down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+    sync();
+    return;
+  }
   zwlr_virtual_pointer_v1_button(m_s->pointer, time_ms(), code,
                                  down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
   zwlr_virtual_pointer_v1_frame(m_s->pointer);
@@ -147,15 +182,31 @@ void VirtualInput::button(uint32_t code, bool down) {
 }
 
 void VirtualInput::send_modifiers(uint32_t modifiers) {
-  zwp_virtual_keyboard_v1_modifiers(m_s->keyboard, mask_of(m_s->keymap, modifiers), 0, 0, 0);
+  if (!m_s->fake) {
+    zwp_virtual_keyboard_v1_modifiers(m_s->keyboard, mask_of(m_s->keymap, modifiers), 0, 0, 0);
+    return;
+  }
+  const uint32_t keys[] = {XKB_KEY_Shift_L, XKB_KEY_Control_L, XKB_KEY_Alt_L};
+  for (uint32_t bit = 0; bit < 3; ++bit) {
+    bool want = modifiers & (1u << bit), held = m_s->fake_modifiers & (1u << bit);
+    if (want != held) send_key(keycode_of(m_s->keymap, keys[bit]), want);
+  }
+  m_s->fake_modifiers = modifiers;
+}
+
+// `code`: xkb's, which counts from 8 above the kernel's.
+void VirtualInput::send_key(uint32_t code, bool down) {
+  uint32_t state = down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED;
+  if (m_s->fake)
+    org_kde_kwin_fake_input_keyboard_key(m_s->fake, code - 8, state);
+  else
+    zwp_virtual_keyboard_v1_key(m_s->keyboard, time_ms(), code - 8, state);
 }
 
 bool VirtualInput::key_state(uint32_t keysym, bool down) {
   uint32_t code = keycode_of(m_s->keymap, keysym);
   if (!code) return false;
-  // xkb counts keycodes from 8 above the kernel's.
-  zwp_virtual_keyboard_v1_key(m_s->keyboard, time_ms(), code - 8,
-                              down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+  send_key(code, down);
   sync();
   return true;
 }

@@ -1,9 +1,11 @@
 // A virtual pointer and keyboard on a compositor's seat, for tests: the
 // headless compositor has no input devices, so tests move, click and type
 // through zwlr_virtual_pointer_manager_v1 and
-// zwp_virtual_keyboard_manager_v1 on a connection of their own. The
-// keyboard carries a US keymap of its own, which the compositor hands to
-// the client it types into.
+// zwp_virtual_keyboard_manager_v1 on a connection of their own (sway), or
+// through KWin's org_kde_kwin_fake_input. The virtual keyboard carries a
+// US keymap of its own, which the compositor hands to the client it types
+// into; fake input types key codes into KWin's own keymap (US by
+// default), so modifiers go as their keys.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,7 @@ class VirtualInput {
   explicit VirtualInput(std::unique_ptr<State> state);
   uint32_t time_ms() const;
   void send_modifiers(uint32_t modifiers);
+  void send_key(uint32_t code, bool down);
 
   std::unique_ptr<State> m_s;
 };

@@ -3,14 +3,12 @@
 
 #include <stdlib.h>
 
+#include "suite_state.h"
+
 namespace wayland_test {
 
 namespace {
-struct Suite {
-  bool tried = false;
-  std::optional<std::string> skip, error;
-  std::unique_ptr<VirtualInput> input;
-};
+using Suite = SuiteState;
 Suite& suite() {
   static Suite s;
   return s;
@@ -37,21 +35,13 @@ bool WaylandTest::start() {
     s.error = error;
     return false;
   }
-  s.input = VirtualInput::open(sway().wayland_display(), &error);
-  if (!s.input) {
-    s.error = error;
-    return false;
-  }
-  setenv("WAYLAND_DISPLAY", sway().wayland_display().c_str(), 1);
-  return true;
+  return s.connect(sway().wayland_display());
 }
 
 void WaylandTest::TearDownTestSuite() {
-  Suite& s = suite();
-  s.input.reset();
+  suite().end();
   sway().stop();
-  unsetenv("WAYLAND_DISPLAY");
-  s = Suite{};
+  suite() = Suite{};
 }
 
 void WaylandTest::SetUp() {

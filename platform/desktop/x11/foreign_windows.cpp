@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "desktop/stack_moves.h"
 #include "desktop/x11/x_properties.h"
 
 namespace os2::desktop::x11 {
@@ -51,53 +52,6 @@ std::vector<Window> as_windows(const std::optional<std::vector<unsigned long>>& 
 
 bool same_program(const ForeignProgram& a, const ForeignProgram& b) {
   return a.pid == b.pid && a.frame == b.frame && a.visible == b.visible && a.state == b.state;
-}
-
-// The windows whose place in the stack moved: those outside the longest
-// run that kept its order, plus every newcomer. Raising one window reports
-// that window alone.
-std::vector<Window> moved_windows(const std::vector<Window>& before, const std::vector<Window>& after) {
-  std::map<Window, size_t> old_index;
-  for (size_t i = 0; i < before.size(); ++i) old_index[before[i]] = i;
-  std::vector<size_t> seq;           // old indices of windows still there, in new order
-  std::vector<Window> seq_window;
-  std::vector<Window> moved;
-  // A new top window was raised (two windows swapping places could be
-  // read either way; raising is what users and programs do).
-  Window raised = None;
-  if (!after.empty() && !before.empty() && after.back() != before.back() && old_index.count(after.back()))
-    raised = after.back();
-  for (Window w : after) {
-    if (w == raised) {
-      moved.push_back(w);
-      continue;
-    }
-    auto it = old_index.find(w);
-    if (it == old_index.end()) {
-      moved.push_back(w);
-    } else {
-      seq.push_back(it->second);
-      seq_window.push_back(w);
-    }
-  }
-  // Longest increasing subsequence with back links.
-  std::vector<size_t> tails, tail_at, prev(seq.size(), SIZE_MAX);
-  for (size_t i = 0; i < seq.size(); ++i) {
-    size_t pos = static_cast<size_t>(std::lower_bound(tails.begin(), tails.end(), seq[i]) - tails.begin());
-    if (pos == tails.size()) {
-      tails.push_back(seq[i]);
-      tail_at.push_back(i);
-    } else {
-      tails[pos] = seq[i];
-      tail_at[pos] = i;
-    }
-    if (pos > 0) prev[i] = tail_at[pos - 1];
-  }
-  std::vector<bool> kept(seq.size(), false);
-  for (size_t i = tail_at.empty() ? SIZE_MAX : tail_at.back(); i != SIZE_MAX; i = prev[i]) kept[i] = true;
-  for (size_t i = 0; i < seq.size(); ++i)
-    if (!kept[i]) moved.push_back(seq_window[i]);
-  return moved;
 }
 
 }  // namespace
