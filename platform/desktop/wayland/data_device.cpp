@@ -197,11 +197,13 @@ void DataDevice::end_drag() {
 // ---- The data ---------------------------------------------------------------------
 
 void DataDevice::start_reading() {
+  // Only our end is non-blocking: the source's writes may block as they like.
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (pipe2(ends, O_CLOEXEC) != 0) {
     m_drag.refused = true;
     return;
   }
+  fcntl(ends[0], F_SETFL, O_NONBLOCK);
   wl_data_offer_receive(m_drag.offer, m_drag.wanted, ends[1]);
   m_desktop.connection().flush();
   close(ends[1]);  // the source holds its own copy now
