@@ -6,8 +6,6 @@
 // on stderr. And a program the layer opens carries an activation token.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,11 +20,10 @@
 #include "desktop/desktop.h"
 #include "desktop/drag_data.h"
 #include "desktop/wayland/wayland_desktop.h"
+#include "drag_source_process.h"
 #include "sway_server.h"
 #include "sway_tree.h"
 #include "virtual_input.h"
-
-extern char** environ;
 
 namespace {
 
@@ -41,17 +38,6 @@ bool until(const std::function<bool()>& done, std::chrono::milliseconds wait = 1
        std::this_thread::sleep_for(10ms))
     if (done()) return true;
   return done();
-}
-
-// The exit status of a child, once it ended or the wait did; -1 for none.
-int exit_status(pid_t pid, std::chrono::milliseconds wait = 10s) {
-  int status = 0;
-  if (!until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, wait)) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Everything the process writes on stderr while it lives goes to a file
@@ -127,18 +113,6 @@ class WaylandDrops : public ::testing::Test {
     });
   }
 
-  pid_t start_source(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{WAYLAND_DRAG_SOURCE};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> cargs;
-    for (auto& a : argv) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    setenv("WAYLAND_DISPLAY", m_sway.wayland_display().c_str(), 1);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, WAYLAND_DRAG_SOURCE, nullptr, nullptr, cargs.data(), environ) != 0) return -1;
-    return pid;
-  }
-
   // Waits until the events taken so far satisfy `done`.
   bool wait_events(const std::function<bool(const std::vector<Event>&)>& done, std::chrono::milliseconds wait = 10s) {
     std::unique_lock lock(m_mutex);
@@ -210,8 +184,9 @@ TEST_F(WaylandDrops, FilesFromAnotherClientLandAsTheWindowAnswersWithinTheBounds
     auto first_uri = std::find_if(arguments.begin(), arguments.end(),
                                   [](const std::string& a) { return a.rfind("--", 0) != 0 && a.find("://") != std::string::npos; });
     arguments.insert(first_uri, "Source");
-    pid_t source = start_source(arguments);
-    ASSERT_GT(source, 0);
+    setenv("WAYLAND_DISPLAY", m_sway.wayland_display().c_str(), 1);
+    wayland_test::DragSourceProcess source(arguments);
+    ASSERT_TRUE(source.running());
     ASSERT_TRUE(place("Source", 0, 0));
     move_to(100, 75);
     m_input->button(BTN_LEFT, true);
@@ -230,13 +205,9 @@ TEST_F(WaylandDrops, FilesFromAnotherClientLandAsTheWindowAnswersWithinTheBounds
         m_desk->answer_drag(overs[answered].drag, overs[answered].sequence, c.answer);
     };
     answer();
-    if (c.paths > 0) {
-      // The answer is in once the compositor says so to the source: one
-      // more motion, answered too, then the release.
-      move_to(frame.x + 120, top + 60);
-      ASSERT_TRUE(wait_events([&](const auto&) { return events_of<DragOver>().size() > answered; }));
-      answer();
-      m_input->sync();
+    // A drop the window takes waits for the compositor to have the answer.
+    if (c.paths > 0 && c.answer != DropAction::kNone) {
+      ASSERT_TRUE(until([&] { return source.accepted(); }));
     }
     m_input->button(BTN_LEFT, false);
     m_input->sync();
@@ -246,7 +217,7 @@ TEST_F(WaylandDrops, FilesFromAnotherClientLandAsTheWindowAnswersWithinTheBounds
     } else if (c.paths > 0) {
       EXPECT_TRUE(wait_events(has<DragLeft>));
     }
-    EXPECT_EQ(exit_status(source), c.source_status);
+    EXPECT_EQ(source.wait_exit(), c.source_status);
     auto overs = events_of<DragOver>();
     if (c.paths == 0) {
       EXPECT_TRUE(overs.empty());

@@ -7,6 +7,8 @@
 //
 // --type offers another type instead of text/uri-list; --lines repeats the
 // URIs in turn until the list has N lines (more than a command line holds).
+// It prints "target TYPE" (or "target none") whenever the compositor says
+// what the target under the pointer would take.
 // Exit status: 0 dropped and finished, 1 cancelled (refused, or dropped
 // nowhere), 3 no drag within 30 seconds, 4 wrong arguments or no
 // compositor.
@@ -91,7 +93,11 @@ void on_send(void* data, wl_data_source*, const char* type, int32_t fd) {
     close(fd);
   }).detach();
 }
-void on_target(void*, wl_data_source*, const char*) {}
+// Said on standard output, for the test to know when to let go.
+void on_target(void*, wl_data_source*, const char* type) {
+  std::printf("target %s\n", type ? type : "none");
+  std::fflush(stdout);
+}
 void on_cancelled(void* data, wl_data_source*) {
   auto* c = static_cast<Client*>(data);
   if (c->status < 0) c->status = 1;
