@@ -3,7 +3,8 @@
 // all (grim); the virtual pointer and keyboard turn a page, tick a check
 // box and type into the entry field; a drag of PM's title bar moves the
 // window; a menu opens as a pop-up and a click outside closes it; the
-// compositor's close ends the program with its configuration saved; and
+// compositor's close ends the program with its configuration saved; a
+// file dragged from another client lands in the Objects page's list; and
 // an idle process sleeps.
 #include <stdlib.h>
 #include <string.h>
@@ -19,6 +20,7 @@
 #include "corner_config.h"
 #include "desktop/desktop.h"
 #include "desktop/wayland/wayland_desktop.h"
+#include "drag_source_process.h"
 #include "engine_state.h"
 #include "gpi/pixel_buffer.h"
 #include "notebook.h"
@@ -292,6 +294,46 @@ TEST_F(NotebookOnWayland, CompositorCloseEndsTheProgramWithItsConfigurationSaved
   EXPECT_EQ(x, frame.x);
   EXPECT_EQ(y, frame.y);
   EXPECT_GT(keys, 0u);
+}
+
+// The source's window floats at the screen's top left, over the tiled
+// notebook; the pointer drags from it onto the list and lets go once the
+// list (PM's DM_DRAGOVER) took the drag.
+TEST_F(NotebookOnWayland, FileDroppedFromAnotherClientLandsInTheObjectList) {
+  TurnTo(PAGE_OBJECTS);
+  HWND list = Item(PAGE_OBJECTS, ID_OBJECTLIST);
+  ASSERT_NE(list, NULLHANDLE);
+  std::ofstream(m_root / "dropped note.txt") << "x";
+  wayland_test::DragSourceProcess source({"Source", "file://" + m_root.string() + "/dropped%20note.txt"});
+  ASSERT_TRUE(source.running());
+  ASSERT_TRUE(PumpUntil([&] {
+    auto views = wayland_test::sway_views(sway());
+    for (const auto& v : views.value_or(std::vector<wayland_test::SwayView>{}))
+      if (v.title == "Source" && v.visible) {
+        if (v.x == 0 && v.y == 0) return true;
+        sway().message("'[con_id=" + std::to_string(v.con_id) + "] move position 0 0'");
+      }
+    return false;
+  }));
+  input().move_to(100, 75, kScreenWidth, kScreenHeight);
+  input().sync();
+  input().button(wayland_test::VirtualInput::kLeft, true);
+  input().sync();
+  auto [to_x, to_y] = OnScreen(Middle(list));
+  constexpr int kSteps = 10;
+  for (int i = 1; i <= kSteps; ++i) {
+    input().move_to(100 + (to_x - 100) * i / kSteps, 75 + (to_y - 75) * i / kSteps, kScreenWidth, kScreenHeight);
+    os2::pm::test::pump_until_idle();
+  }
+  EXPECT_TRUE(PumpUntil([&] { return source.accepted(); }));
+  input().button(wayland_test::VirtualInput::kLeft, false);
+  EXPECT_TRUE(PumpUntil([&] { return SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, 0, 0)) == 1; }));
+  char text[300] = {};
+  WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(0, sizeof text), MPFROMP(text));
+  EXPECT_NE(std::string(text).find("dropped note.txt"), std::string::npos) << text;
+  int status = -1;
+  EXPECT_TRUE(PumpUntil([&] { return (status = source.wait_exit(0ms)) >= 0; }));
+  EXPECT_EQ(status, 0);  // the source heard the drop finished
 }
 
 TEST_F(NotebookOnWayland, IdleProgramMakesNoWakeUps) {
