@@ -136,7 +136,7 @@ void DataDevice::on_drop(void* data, wl_data_device*) {
     return;
   }
   // The offer stays for finish(); the leave that follows finds no drag.
-  d->m_dropped.push_back({drag.id, drag.offer, drag.sent});
+  d->m_dropped.push_back({drag.id, drag.offer, drag.sequence, drag.sent});
   d->m_desktop.post(DragDropped{drag.id});
   drag = Drag{};
 }
@@ -162,7 +162,7 @@ void DataDevice::tell_position() {
 
 void DataDevice::answer(uint64_t drag, uint64_t sequence, DropAction action) {
   for (Dropped& d : m_dropped)
-    if (d.id == drag) d.action = action;  // the answer to the position the drop followed
+    if (d.id == drag && d.sequence == sequence) d.action = action;  // the answer to the position the drop followed
   if (!m_drag.offer || drag != m_drag.id || sequence != m_drag.sequence) return;
   send_answer(action);
 }

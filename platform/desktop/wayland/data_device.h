@@ -78,6 +78,7 @@ class DataDevice {
   struct Dropped {
     uint64_t id = 0;
     wl_data_offer* offer = nullptr;
+    uint64_t sequence = 0;  // the position the drop followed
     DropAction action = DropAction::kNone;
   };
 
