@@ -3,7 +3,8 @@
 // text/uri-list, the virtual pointer drags it from its window onto ours,
 // and the Desktop's DragOver, DragDropped and DragLeft come out as the
 // layer's answers decide; a drop past the bounds is refused with one line
-// on stderr. And a program the layer opens carries an activation token.
+// on stderr. The layer's own drop that is never finished is given up. And
+// a program the layer opens carries an activation token.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 
 #include "desktop/desktop.h"
 #include "desktop/drag_data.h"
+#include "desktop/wayland/data_source.h"
 #include "desktop/wayland/wayland_desktop.h"
 #include "drag_source_process.h"
 #include "sway_server.h"
@@ -240,6 +242,47 @@ TEST_F(WaylandDrops, FilesFromAnotherClientLandAsTheWindowAnswersWithinTheBounds
     }
     EXPECT_EQ(events_of<DragDropped>().size(), c.source_status == 0 ? 1u : 0u);
   }
+}
+
+// The layer's own drag dropped on one of our surfaces whose window takes
+// it but never finishes: the drag is given up, not taken, and the button
+// the compositor kept for itself is no longer held.
+TEST_F(WaylandDrops, OwnDropNeverFinishedIsGivenUpNotTaken) {
+  ASSERT_TRUE(m_desk->data_device());
+  {
+    auto lock = m_desk->connection().lock();
+    m_desk->data_device()->source().set_finish_wait(200ms);
+  }
+  const Rect from{100, 300, 200, 150}, to{500, 300, 200, 150};
+  shown_surface(from, "From");
+  WindowId b = shown_surface(to, "To");
+  auto top = [](const Rect& r) { return kScreen.cy - r.y - r.cy; };
+  move_to(from.x + 50, top(from) + 50);
+  ASSERT_TRUE(until([&] { return m_desk->pointer().x == from.x + 50; }));
+  m_input->button(BTN_LEFT, true);
+  m_input->sync();
+  uint64_t drag = 0;
+  ASSERT_TRUE(until([&] { return (drag = m_desk->begin_drag(DragContent{{"/tmp/a"}, ""})) != 0; }));
+  move_to(to.x + 50, top(to) + 50);
+  size_t answered = 0;
+  ASSERT_TRUE(wait_events([&](const std::vector<Event>& all) {
+    for (; answered < all.size(); ++answered)
+      if (auto* over = std::get_if<DragOver>(&all[answered]))
+        m_desk->answer_drag(over->drag, over->sequence, over->surface == b ? DropAction::kCopy : DropAction::kNone);
+    auto overs = events_of<DragOver>();
+    return !overs.empty() && overs.back().surface == b;
+  }));
+  // The answer went out before this motion, so the compositor has it at
+  // the release.
+  move_to(to.x + 60, top(to) + 50);
+  m_input->button(BTN_LEFT, false);
+  ASSERT_TRUE(wait_events(has<DragFinished>, 5s));
+  auto end = events_of<DragFinished>();
+  EXPECT_EQ(end[0].drag, drag);
+  EXPECT_FALSE(end[0].taken);
+  EXPECT_EQ(events_of<DragDropped>().size(), 1u);
+  EXPECT_EQ(m_desk->pointer().buttons, 0u);
+  m_desk->finish_drag(events_of<DragDropped>()[0].drag, true);  // too late: harmless
 }
 
 // A program opened after a click on our window finds a token in its

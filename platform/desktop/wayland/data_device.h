@@ -52,6 +52,7 @@ class DataDevice {
   // The layer's own drag (Desktop::begin_drag), from `origin` where the
   // button went down with `serial`.
   uint64_t begin_drag(const DragContent& content, wl_surface* origin, uint32_t serial);
+  DataSource& source() { return *m_source; }
 
  private:
   // What an offer announced before it entered, as far as we care.

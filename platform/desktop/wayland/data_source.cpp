@@ -106,8 +106,8 @@ void DataSource::on_drop_performed(void* data, wl_data_source* source) {
   auto* s = static_cast<DataSource*>(data);
   if (source != s->m_drag.source || s->m_timer < 0) return;
   itimerspec wait{};
-  wait.it_value.tv_sec = static_cast<time_t>(kFinishWait.count() / 1000);
-  wait.it_value.tv_nsec = static_cast<long>(kFinishWait.count() % 1000) * 1000000L;
+  wait.it_value.tv_sec = static_cast<time_t>(s->m_finish_wait.count() / 1000);
+  wait.it_value.tv_nsec = static_cast<long>(s->m_finish_wait.count() % 1000) * 1000000L;
   timerfd_settime(s->m_timer, 0, &wait, nullptr);
 }
 

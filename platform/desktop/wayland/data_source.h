@@ -43,6 +43,8 @@ class DataSource {
   // 0 when no drag could start (one is under way, nothing to carry, no
   // surface of ours where the button went down).
   uint64_t begin(const DragContent& content, wl_surface* origin, uint32_t serial);
+  // For tests: a shorter wait than kFinishWait.
+  void set_finish_wait(std::chrono::milliseconds wait) { m_finish_wait = wait; }
 
  private:
   struct Drag {
@@ -67,6 +69,7 @@ class DataSource {
   Drag m_drag;
   uint64_t m_next_id = 1;
   int m_timer = -1;  // armed from the drop until the finish
+  std::chrono::milliseconds m_finish_wait = kFinishWait;
 };
 
 }  // namespace os2::desktop::wayland

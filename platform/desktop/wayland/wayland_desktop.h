@@ -103,6 +103,8 @@ class WaylandDesktop final : public Desktop {
   void unwatch_fd(int fd);
   // The compositor ended a pop-up's grab (a click outside our windows).
   void popup_dismissed(WaylandSurface& popup);
+  // Null when the compositor offers no data device.
+  DataDevice* data_device() const { return m_dnd.get(); }
   // Our own drag is over: the compositor kept the button's release.
   void drag_released() { m_seat->buttons_released(); }
 
