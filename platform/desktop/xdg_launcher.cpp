@@ -4,7 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,9 +25,26 @@ void reap_later(pid_t pid) {
   }).detach();
 }
 
+// Our environment with `extra` set on top of it.
+std::vector<char*> child_environment(const std::vector<std::string>& extra) {
+  std::vector<char*> out;
+  for (char** e = environ; *e; ++e) {
+    std::string_view entry = *e;
+    bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& x) {
+      size_t name = x.find('=');
+      return entry.substr(0, name + 1) == std::string_view(x).substr(0, name + 1);
+    });
+    if (!replaced) out.push_back(*e);
+  }
+  for (const std::string& x : extra) out.push_back(const_cast<char*>(x.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
 }  // namespace
 
-std::optional<uint32_t> launch_with_default_app(const std::string& path, const char* program) {
+std::optional<uint32_t> launch_with_default_app(const std::string& path, const char* program,
+                                                const std::vector<std::string>& environment) {
   if (path.empty()) return std::nullopt;
   // xdg-open takes a leading '-' as an option; a relative name stays a name.
   std::string argument = path.front() == '-' ? "./" + path : path;
@@ -43,7 +62,8 @@ std::optional<uint32_t> launch_with_default_app(const std::string& path, const c
   posix_spawnattr_setpgroup(&attr, 0);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
   pid_t pid = 0;
-  int error = posix_spawnp(&pid, program, nullptr, &attr, argv.data(), environ);
+  std::vector<char*> envp = child_environment(environment);
+  int error = posix_spawnp(&pid, program, nullptr, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   if (error != 0) return std::nullopt;
   reap_later(pid);

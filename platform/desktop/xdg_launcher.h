@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace os2::desktop {
 
 // The id of the started process; nothing when the path is empty or the
 // program could not be started (xdg-open missing, no resources).
-// `program` is looked up along PATH; tests name another one.
-std::optional<uint32_t> launch_with_default_app(const std::string& path, const char* program = "xdg-open");
+// `program` is looked up along PATH; tests name another one. `environment`
+// ("NAME=value") is set for the program on top of ours, replacing a
+// variable of the same name (an activation token).
+std::optional<uint32_t> launch_with_default_app(const std::string& path, const char* program = "xdg-open",
+                                                const std::vector<std::string>& environment = {});
 
 }  // namespace os2::desktop

@@ -310,12 +310,14 @@ class WaylandDriver : public Driver {
     switch (f) {
       case Feature::kIcons: return "xdg-shell before xdg-toplevel-icon has no window icons";
       case Feature::kMinimize: return "sway ignores set_minimized";
-      case Feature::kOwnDrags: return "drags on Wayland come with the data device, not yet built";
+      case Feature::kOwnDrags: return "";
     }
     return "";
   }
 
-  // Wayland gives no place: PM's own, with the size sway shows.
+  // Wayland gives no place: PM's own, with the size sway shows. sway
+  // centres every floating window; the user puts each where PM has it,
+  // so that surfaces side by side in PM are side by side on the screen.
   Rect shown_frame(WindowId id, const Rect& expected) override {
     Rect shown;
     until([&] {
@@ -323,7 +325,11 @@ class WaylandDriver : public Driver {
       auto info = m_desk->surface_info(id);
       if (!v || !info || !v->visible) return false;
       shown = {info->frame.x, info->frame.y, v->width, v->height};
-      return shown == expected;
+      int32_t top = kScreen.cy - info->frame.y - info->frame.cy;
+      if (v->x != info->frame.x || v->y != top)
+        m_sway->message("'[con_id=" + std::to_string(v->con_id) + "] move position " +
+                        std::to_string(info->frame.x) + " " + std::to_string(top) + "'");
+      return shown == expected && v->x == info->frame.x && v->y == top;
     });
     return shown;
   }

@@ -4,9 +4,12 @@
 // repeats; the virtual pointer and keyboard turn a page, tick a check
 // box and type into the entry field; a drag of PM's title bar moves the
 // window; a menu opens as a pop-up and a click outside closes it; the
-// compositor's close ends the program with its configuration saved; and
-// an idle process sleeps.
+// compositor's close ends the program with its configuration saved; a
+// file dragged from another client lands in the Objects page's list, and
+// so does an object dragged out of the shell host's folder view (the
+// layer's own drag between two processes); and an idle process sleeps.
 #include <errno.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -21,6 +24,7 @@
 #include "corner_config.h"
 #include "desktop/desktop.h"
 #include "desktop/wayland/wayland_desktop.h"
+#include "drag_source_process.h"
 #include "engine_state.h"
 #include "gpi/pixel_buffer.h"
 #include "notebook.h"
@@ -32,6 +36,9 @@
 #include "program_folder.h"
 #include "startup.h"
 #include "wake_ups.h"
+#include "x11_server.h"
+#include "wps/host_client.h"
+#include "wps/path_bridge.h"
 #include "wayland_fixture.h"
 
 namespace {
@@ -89,13 +96,14 @@ class NotebookOnWayland : public wayland_test::WaylandTest {
     os2::pm::test::pump_until_idle();
   }
   void TearDown() override {
+    for (pid_t child : m_children) x11_test::end_process(child);
     if (m_started) QuenvaleStop();
     std::error_code ignored;
     if (!m_root.empty()) std::filesystem::remove_all(m_root, ignored);
   }
 
-  bool PumpUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = 10s) {
+    auto deadline = std::chrono::steady_clock::now() + wait;
     while (true) {
       os2::pm::test::pump_until_idle(0, &m_quit);
       if (done()) return true;
@@ -184,7 +192,23 @@ class NotebookOnWayland : public wayland_test::WaylandTest {
     return shown;
   }
 
+  // Programs beside the notebook, with the test's environment.
+  pid_t Spawn(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    return posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) == 0 ? pid : -1;
+  }
+  int Run(const std::vector<std::string>& argv) {
+    pid_t pid = Spawn(argv);
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   std::filesystem::path m_root;
+  std::vector<pid_t> m_children;
   bool m_started = false;
   bool m_quit = false;
   os2::desktop::WindowId m_surface = 0;
@@ -352,6 +376,125 @@ TEST_F(NotebookOnWayland, CompositorCloseEndsTheProgramWithItsConfigurationSaved
   EXPECT_EQ(x, frame.x);
   EXPECT_EQ(y, frame.y);
   EXPECT_GT(keys, 0u);
+}
+
+// The source's window floats at the screen's top left, over the tiled
+// notebook; the pointer drags from it onto the list and lets go once the
+// list (PM's DM_DRAGOVER) took the drag.
+TEST_F(NotebookOnWayland, FileDroppedFromAnotherClientLandsInTheObjectList) {
+  TurnTo(PAGE_OBJECTS);
+  HWND list = Item(PAGE_OBJECTS, ID_OBJECTLIST);
+  ASSERT_NE(list, NULLHANDLE);
+  std::ofstream(m_root / "dropped note.txt") << "x";
+  wayland_test::DragSourceProcess source({"Source", "file://" + m_root.string() + "/dropped%20note.txt"});
+  ASSERT_TRUE(source.running());
+  ASSERT_TRUE(PumpUntil([&] {
+    auto views = wayland_test::sway_views(sway());
+    for (const auto& v : views.value_or(std::vector<wayland_test::SwayView>{}))
+      if (v.title == "Source" && v.visible) {
+        if (v.x == 0 && v.y == 0) return true;
+        sway().message("'[con_id=" + std::to_string(v.con_id) + "] move position 0 0'");
+      }
+    return false;
+  }));
+  input().move_to(100, 75, kScreenWidth, kScreenHeight);
+  input().sync();
+  input().button(wayland_test::VirtualInput::kLeft, true);
+  input().sync();
+  auto [to_x, to_y] = OnScreen(Middle(list));
+  constexpr int kSteps = 10;
+  for (int i = 1; i <= kSteps; ++i) {
+    input().move_to(100 + (to_x - 100) * i / kSteps, 75 + (to_y - 75) * i / kSteps, kScreenWidth, kScreenHeight);
+    os2::pm::test::pump_until_idle();
+  }
+  EXPECT_TRUE(PumpUntil([&] { return source.accepted(); }));
+  input().button(wayland_test::VirtualInput::kLeft, false);
+  EXPECT_TRUE(PumpUntil([&] { return SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, 0, 0)) == 1; }));
+  char text[300] = {};
+  WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(0, sizeof text), MPFROMP(text));
+  EXPECT_NE(std::string(text).find("dropped note.txt"), std::string::npos) << text;
+  int status = -1;
+  EXPECT_TRUE(PumpUntil([&] { return (status = source.wait_exit(0ms)) >= 0; }));
+  EXPECT_EQ(status, 0);  // the source heard the drop finished
+}
+
+// The list's answers to DM_DRAGOVER, seen from a subclass of it: the
+// button is let go once the list would take the drop.
+PFNWP g_list_proc = nullptr;
+bool g_list_would_drop = false;
+MRESULT EXPENTRY WatchedList(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  MRESULT answer = g_list_proc(hwnd, msg, mp1, mp2);
+  if (msg == DM_DRAGOVER) g_list_would_drop = SHORT1FROMMR(answer) == DOR_DROP;
+  return answer;
+}
+
+// The host's view floats to the right of the notebook; its first line
+// holds a link (a shadow), dragged with PM's drag button (the right one)
+// onto the list, which resolves it to the linked file. The host (another
+// process of the layer) may still be busy when the button goes down, and
+// then sees press and release together and starts no drag: the gesture is
+// made again until the list has answered.
+TEST_F(NotebookOnWayland, ObjectDraggedFromAHostFolderViewLandsInTheObjectList) {
+  namespace fs = std::filesystem;
+  fs::path folder_path = m_root / "Links", target = m_root / "Notes.txt";
+  fs::create_directories(folder_path);
+  std::ofstream(target) << "notes\n";
+  fs::create_symlink(target, folder_path / "Notes link");
+  TurnTo(PAGE_OBJECTS);
+  HWND list = Item(PAGE_OBJECTS, ID_OBJECTLIST);
+  ASSERT_NE(list, NULLHANDLE);
+  ASSERT_EQ(Run({TOLVANE, "i"}), 1);  // TOLVANE always ends with 1
+  // The view floats from its start: a tiled window made floating takes
+  // its new place only when the host has drawn it again.
+  ASSERT_TRUE(sway().message("'for_window [app_id=\"wpshost\"] floating enable'"));
+  pid_t host = Spawn({WPSHOST});
+  ASSERT_GT(host, 0);
+  m_children.push_back(host);
+
+  std::string folder_name = os2::wps::os2_name_of(folder_path).value_or("");
+  HOBJECT folder = NULLHANDLE;
+  ASSERT_TRUE(PumpUntil([&] { return (folder = os2::wps::client_query_object(folder_name.c_str())) != NULLHANDLE; }));
+  ASSERT_TRUE(os2::wps::client_set_object_data(folder, "OPEN=DEFAULT"));
+  std::optional<wayland_test::SwayView> view;
+  ASSERT_TRUE(PumpUntil([&] {
+    auto views = wayland_test::sway_views(sway());
+    for (const auto& v : views.value_or(std::vector<wayland_test::SwayView>{}))
+      if (v.pid == host && v.visible) {
+        if (v.x == 840 && v.y == 100) view = v;
+        else sway().message("'[con_id=" + std::to_string(v.con_id) + "] move position 840 100'");
+      }
+    return view.has_value();
+  }));
+  int top = static_cast<int>(WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER) +
+                             WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR));
+  int from_x = view->x + 40, from_y = view->y + top + 9;
+
+  std::string expected = os2::wps::os2_name_of(target).value_or("?");
+  g_list_proc = WinSubclassWindow(list, WatchedList);
+  g_list_would_drop = false;
+  for (int attempt = 0; attempt < 5 && !g_list_would_drop; ++attempt) {
+    auto [to_x, to_y] = OnScreen(Middle(list));
+    input().move_to(from_x, from_y, kScreenWidth, kScreenHeight);
+    input().sync();
+    input().button(wayland_test::VirtualInput::kRight, true);
+    input().sync();
+    constexpr int kSteps = 20;
+    for (int i = 1; i <= kSteps; ++i) {
+      input().move_to(from_x + (to_x - from_x) * i / kSteps, from_y + (to_y - from_y) * i / kSteps, kScreenWidth,
+                      kScreenHeight);
+      input().sync();
+      os2::pm::test::pump_until_idle();
+    }
+    // A drag that started waits for the button; one that did not is over.
+    PumpUntil([&] { return g_list_would_drop; }, 2s);
+    input().button(wayland_test::VirtualInput::kRight, false);
+  }
+  ASSERT_TRUE(g_list_would_drop);
+  PumpUntil([&] { return SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, 0, 0)) > 0; });
+  ASSERT_EQ(SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, 0, 0)), 1);
+  char text[300] = {};
+  WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(0, sizeof text), MPFROMP(text));
+  EXPECT_EQ(std::string(text), expected);
 }
 
 TEST_F(NotebookOnWayland, IdleProgramMakesNoWakeUps) {

@@ -1,5 +1,5 @@
 // The text/uri-list of a drop: which lines become host paths.
-#include "desktop/x11/uri_list.h"
+#include "desktop/uri_list.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-using os2::desktop::x11::file_uri_path;
-using os2::desktop::x11::parse_uri_list;
+using os2::desktop::file_uri_path;
+using os2::desktop::parse_uri_list;
 
 struct UriCase {
   const char* uri;
@@ -67,9 +67,9 @@ namespace {
 
 TEST(UriListTest, OfferedListReadsBackAsThePaths) {
   const std::vector<std::string> paths = {"/tmp/a b.txt", "/home/ann/Ärger 100%/#1?x=y", "/"};
-  std::string list = os2::desktop::x11::make_uri_list(paths);
+  std::string list = os2::desktop::make_uri_list(paths);
   EXPECT_EQ(list.substr(0, list.find('\n') + 1), "file:///tmp/a%20b.txt\r\n");
-  EXPECT_EQ(os2::desktop::x11::parse_uri_list(list), paths);
+  EXPECT_EQ(os2::desktop::parse_uri_list(list), paths);
 }
 
 // Random lists of random sizes, with refused lines among the files:
@@ -85,7 +85,7 @@ TEST(UriListTest, RandomListsAgainstTheirBound) {
     for (size_t i = 0; i < files; ++i) {
       if (random() % 4 == 0) list += std::string(refused[random() % 5]) + "\r\n";
       paths.push_back("/tmp/f" + std::to_string(random() % 100000) + (random() % 2 ? " x" : ""));
-      list += os2::desktop::x11::make_uri_list({paths.back()});
+      list += os2::desktop::make_uri_list({paths.back()});
     }
     if (random() % 2 && !list.empty()) list.erase(list.size() - 2);  // no line end after the last
     size_t bound = random() % (files + 2);

@@ -36,6 +36,8 @@ void WaylandDesktop::start() {
     auto lock = m_c->lock();
     m_seat = std::make_unique<Seat>(*this);
     m_windows = make_window_provider(*this);
+    m_dnd = DataDevice::make(*this, m_seat->seat());
+    m_activation = Activation::make(*m_c);
     // The seat's devices and keymap, and the other programs' windows,
     // before anything is shown.
     wl_display_roundtrip(m_c->display());
@@ -58,6 +60,8 @@ WaylandDesktop::~WaylandDesktop() {
     m_surfaces.erase(it == m_surfaces.end() ? m_surfaces.begin() : it);
   }
   m_windows.reset();
+  m_dnd.reset();
+  m_activation.reset();
   m_seat.reset();
   if (!m_c->lost()) wl_display_flush(m_c->display());
 }
@@ -394,7 +398,43 @@ bool WaylandDesktop::begin_move(WindowId id) {
   return moving;
 }
 
-std::optional<uint32_t> WaylandDesktop::launch(const std::string& path) { return launch_with_default_app(path); }
+// The program may take the focus with a token asked for on the user's
+// latest input on us.
+std::optional<uint32_t> WaylandDesktop::launch(const std::string& path) {
+  std::vector<std::string> environment;
+  if (m_activation) {
+    uint32_t serial = 0;
+    wl_surface* focused = nullptr;
+    {
+      auto lock = m_c->lock();
+      serial = m_seat->input_serial();
+      if (WaylandSurface* s = find(m_focus)) focused = s->surface();
+    }
+    if (auto token = m_activation->token(serial, m_seat->seat(), focused))
+      environment.push_back("XDG_ACTIVATION_TOKEN=" + *token);
+  }
+  return launch_with_default_app(path, "xdg-open", environment);
+}
+
+// ---- Drags ------------------------------------------------------------------------
+
+void WaylandDesktop::answer_drag(uint64_t drag, uint64_t sequence, DropAction action) {
+  auto lock = m_c->lock();
+  if (m_dnd) m_dnd->answer(drag, sequence, action);
+}
+
+void WaylandDesktop::finish_drag(uint64_t drag, bool accepted) {
+  auto lock = m_c->lock();
+  if (m_dnd) m_dnd->finish(drag, accepted);
+}
+
+// The drag starts from the surface where the held button went down.
+uint64_t WaylandDesktop::begin_drag(const DragContent& content) {
+  auto lock = m_c->lock();
+  WaylandSurface* origin = m_seat->pointer_surface();
+  if (!m_dnd || !origin || !m_seat->pointer_state().buttons || m_c->lost()) return 0;
+  return m_dnd->begin_drag(content, origin->surface(), m_seat->input_serial());
+}
 
 // ---- Pixels ---------------------------------------------------------------------
 

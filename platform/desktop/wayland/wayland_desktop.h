@@ -31,6 +31,8 @@
 
 #include "desktop/desktop.h"
 #include "desktop/desktop_events.h"
+#include "desktop/wayland/activation.h"
+#include "desktop/wayland/data_device.h"
 #include "desktop/wayland/wayland_connection.h"
 #include "desktop/wayland/wayland_seat.h"
 #include "desktop/wayland/wayland_surface.h"
@@ -73,9 +75,9 @@ class WaylandDesktop final : public Desktop {
   void set_surface_icon(WindowId, const gpi::ArgbImage&) override {}
   bool begin_move(WindowId id) override;
   std::optional<uint32_t> launch(const std::string& path) override;
-  void answer_drag(uint64_t, uint64_t, DropAction) override {}
-  void finish_drag(uint64_t, bool) override {}
-  uint64_t begin_drag(const DragContent&) override { return 0; }
+  void answer_drag(uint64_t drag, uint64_t sequence, DropAction action) override;
+  void finish_drag(uint64_t drag, bool accepted) override;
+  uint64_t begin_drag(const DragContent& content) override;
   std::vector<Event> take_events() override { return m_events.take(); }
   void set_wake_handler(std::function<void()> handler) override { m_events.set_wake_handler(std::move(handler)); }
   void layer_idle() override;
@@ -102,6 +104,10 @@ class WaylandDesktop final : public Desktop {
   void unwatch_fd(int fd);
   // The compositor ended a pop-up's grab (a click outside our windows).
   void popup_dismissed(WaylandSurface& popup);
+  // Null when the compositor offers no data device.
+  DataDevice* data_device() const { return m_dnd.get(); }
+  // Our own drag is over: the compositor kept the button's release.
+  void drag_released() { m_seat->buttons_released(); }
 
  private:
   explicit WaylandDesktop(std::unique_ptr<Connection> connection);
@@ -123,6 +129,8 @@ class WaylandDesktop final : public Desktop {
   std::unique_ptr<Connection> m_c;
   std::unique_ptr<Seat> m_seat;
   std::unique_ptr<WindowProvider> m_windows;  // null: only ours are known
+  std::unique_ptr<DataDevice> m_dnd;          // null: no drags
+  std::unique_ptr<Activation> m_activation;   // null: launches carry no token
   std::vector<std::pair<int, std::function<void()>>> m_watched;  // under the lock
   // Under the connection's lock:
   std::map<WindowId, std::unique_ptr<WaylandSurface>> m_surfaces;

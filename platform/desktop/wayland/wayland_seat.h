@@ -41,6 +41,10 @@ class Seat {
   // for requests the compositor grants only in answer to input.
   uint32_t input_serial() const { return m_input_serial; }
   const PointerState& pointer_state() const { return m_state; }
+  // Our surface under the pointer (null for none): where a drag starts.
+  WaylandSurface* pointer_surface() const { return m_pointer_on; }
+  // A grab of the compositor's (a drag) kept the release for itself.
+  void buttons_released() { m_state.buttons = 0; }
   // The descriptor of the key repeat timer, readable when a repeat is due.
   int repeat_fd() const { return m_repeat_fd; }
   void repeat_due();

@@ -12,12 +12,14 @@
 #include <map>
 #include <string>
 
+#include "desktop/drag_data.h"
+
 namespace os2::desktop::x11 {
 
 inline constexpr long kXdndVersion = 5;
-// The layer's own drag items (pm/drag/item_wire.h), offered before
-// text/uri-list when another process of the layer is the source.
-inline constexpr const char* kDragItemsType = "application/x-os2-dragitems";
+// The layer's own drag items are offered before text/uri-list when
+// another process of the layer is the source.
+using desktop::kDragItemsType;
 
 struct XdndAtoms {
   Atom aware, enter, position, status, leave, drop, finished, selection, type_list, action_copy, action_move,

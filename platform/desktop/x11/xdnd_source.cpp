@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "desktop/x11/uri_list.h"
+#include "desktop/uri_list.h"
 #include "desktop/x11/x_properties.h"
 
 namespace os2::desktop::x11 {

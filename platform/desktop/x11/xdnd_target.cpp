@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "desktop/x11/uri_list.h"
+#include "desktop/uri_list.h"
 #include "desktop/x11/x_properties.h"
 
 namespace os2::desktop::x11 {

@@ -47,8 +47,8 @@ class XdndTarget {
     std::function<int32_t()> screen_height;       // to turn X's y (down) into PM's (up)
   };
 
-  static constexpr size_t kMaxDropBytes = 1 << 20;
-  static constexpr size_t kMaxDropItems = 1024;
+  static constexpr size_t kMaxDropBytes = desktop::kMaxDropBytes;
+  static constexpr size_t kMaxDropItems = desktop::kMaxDropItems;
 
   XdndTarget(Display* display, Host host);
 

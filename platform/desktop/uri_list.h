@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace os2::desktop::x11 {
+namespace os2::desktop {
 
 // The host path of one URI, or nothing when it is refused.
 std::optional<std::string> file_uri_path(std::string_view uri);
@@ -26,4 +26,4 @@ std::optional<std::vector<std::string>> parse_uri_list(std::string_view text, si
 // after each.
 std::string make_uri_list(const std::vector<std::string>& host_paths);
 
-}  // namespace os2::desktop::x11
+}  // namespace os2::desktop

@@ -1,9 +1,9 @@
 // See uri_list.h.
-#include "desktop/x11/uri_list.h"
+#include "desktop/uri_list.h"
 
 #include <cstdint>
 
-namespace os2::desktop::x11 {
+namespace os2::desktop {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::string make_uri_list(const std::vector<std::string>& host_paths) {
   return out;
 }
 
-}  // namespace os2::desktop::x11
+}  // namespace os2::desktop
