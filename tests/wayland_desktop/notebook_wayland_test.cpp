@@ -1,7 +1,7 @@
 // QUENVALE's notebook on a private headless sway: the screen shows the
 // pixels the memory desktop renders for the same window, title bar and
-// all (grim), sharp on an output of scale 2, at its own size and under the program's name; a held key
-// repeats; the virtual pointer and keyboard turn a page, tick a check
+// all (grim), sharp on an output of scale 2, at its own size and under
+// the program's name; a held key repeats; the virtual pointer and keyboard turn a page, tick a check
 // box and type into the entry field; a drag of PM's title bar moves the
 // window; a menu opens as a pop-up and a click outside closes it; the
 // compositor's close ends the program with its configuration saved; a
