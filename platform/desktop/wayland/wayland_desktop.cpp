@@ -64,6 +64,7 @@ WaylandDesktop::~WaylandDesktop() {
     m_surfaces.erase(it == m_surfaces.end() ? m_surfaces.begin() : it);
   }
   m_windows.reset();
+  m_sensors.reset();
   m_seat.reset();
   if (!m_c->lost()) wl_display_flush(m_c->display());
 }
@@ -426,6 +427,18 @@ bool WaylandDesktop::begin_move(WindowId id) {
   bool moving = s->begin_move(m_seat->seat(), m_seat->input_serial());
   m_c->flush();
   return moving;
+}
+
+// Only a process with an input hook (QUENVALE's) puts sensors on the
+// screen; the others take none of its pixels.
+void WaylandDesktop::watch_pointer(bool on) {
+  auto lock = m_c->lock();
+  if (on == (m_sensors != nullptr) || m_c->lost()) return;
+  if (on)
+    m_sensors = PointerSensors::create(*m_c, [this](wl_surface* sensor) { m_seat->forget(sensor); });
+  else
+    m_sensors.reset();
+  m_c->flush();
 }
 
 std::optional<uint32_t> WaylandDesktop::launch(const std::string& path) { return launch_with_default_app(path); }

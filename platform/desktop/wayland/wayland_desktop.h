@@ -15,7 +15,9 @@
 //
 // What Wayland does not give a client: the place of its windows on the
 // screen (PM keeps the frames it asked for), other programs' windows, the
-// pointer outside our surfaces, restacking and activating by request. The
+// pointer outside our surfaces (but for the pointer sensors at the screen's
+// places while an input hook watches, pointer_sensors.h), restacking and
+// activating by request. The
 // stack and the active window are ours as PM sees them; other programs'
 // windows come from a window provider where the compositor offers one
 // (window_provider.h).
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "desktop/desktop.h"
+#include "desktop/wayland/pointer_sensors.h"
 #include "desktop/wayland/wayland_connection.h"
 #include "desktop/wayland/wayland_seat.h"
 #include "desktop/wayland/wayland_surface.h"
@@ -75,6 +78,7 @@ class WaylandDesktop final : public Desktop {
   void answer_drag(uint64_t, uint64_t, DropAction) override {}
   void finish_drag(uint64_t, bool) override {}
   uint64_t begin_drag(const DragContent&) override { return 0; }
+  void watch_pointer(bool on) override;
   std::vector<Event> take_events() override;
   void set_wake_handler(std::function<void()> handler) override;
   void layer_idle() override;
@@ -93,6 +97,8 @@ class WaylandDesktop final : public Desktop {
   uint32_t input_serial() const { return m_seat ? m_seat->input_serial() : 0; }
   wl_seat* seat() const { return m_seat ? m_seat->seat() : nullptr; }
   void keyboard_focus(WaylandSurface* surface, bool entered);
+  // The pointer sensors while an input hook watches the pointer, else null.
+  PointerSensors* sensors() const { return m_sensors.get(); }
   // An id for a window that is not a surface of ours (window providers).
   WindowId new_window_id() { return m_next_id++; }
   // The event thread also waits for `fd` and calls `readable` (under the
@@ -122,6 +128,7 @@ class WaylandDesktop final : public Desktop {
   std::unique_ptr<Connection> m_c;
   std::unique_ptr<Seat> m_seat;
   std::unique_ptr<WindowProvider> m_windows;  // null: only ours are known
+  std::unique_ptr<PointerSensors> m_sensors;  // under the lock
   std::vector<std::pair<int, std::function<void()>>> m_watched;  // under the lock
   // Under the connection's lock:
   std::map<WindowId, std::unique_ptr<WaylandSurface>> m_surfaces;
