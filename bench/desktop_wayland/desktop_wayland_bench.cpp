@@ -74,7 +74,10 @@ int main(int argc, char** argv) {
   }
   printf("\nOn X11 (Xvfb with openbox):\n");
   fflush(stdout);
-  std::string program = X11_BENCH, filter = "--benchmark_filter=BM_FullRepaintPresented|BM_KeyToScreen|BM_XTestMotionToCornerEvent|BM_WakeUpsPer200Motions|BM_IdleWakeUps";
+  std::string program = X11_BENCH;
+  std::string filter =
+      "--benchmark_filter=BM_FullRepaintPresented|BM_KeyToScreen|BM_XTestMotionToCornerEvent|BM_WakeUpsPer200Motions|"
+      "BM_IdleWakeUps";
   char* child[] = {program.data(), filter.data(), nullptr};
   pid_t pid = -1;
   int status = 0;

@@ -17,6 +17,7 @@ struct EdgePanel::State {
   wl_compositor* compositor = nullptr;
   wl_shm* shm = nullptr;
   wl_seat* seat = nullptr;
+  wl_output* output = nullptr;  // the first announced: the first output
   wl_pointer* pointer = nullptr;
   zwlr_layer_shell_v1* shell = nullptr;
   wl_surface* surface = nullptr;
@@ -32,6 +33,7 @@ struct EdgePanel::State {
     if (shell) zwlr_layer_shell_v1_destroy(shell);
     if (pointer) wl_pointer_destroy(pointer);
     if (seat) wl_seat_destroy(seat);
+    if (output) wl_output_destroy(output);
     if (shm) wl_shm_destroy(shm);
     if (compositor) wl_compositor_destroy(compositor);
     if (registry) wl_registry_destroy(registry);
@@ -51,9 +53,11 @@ T* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uin
 void on_global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
   auto* s = static_cast<State*>(data);
   std::string i = interface;
-  if (i == wl_compositor_interface.name) s->compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, 4);
+  if (i == wl_compositor_interface.name)
+    s->compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, 4);
   if (i == wl_shm_interface.name) s->shm = bind<wl_shm>(registry, name, &wl_shm_interface, 1);
   if (i == wl_seat_interface.name && !s->seat) s->seat = bind<wl_seat>(registry, name, &wl_seat_interface, 5);
+  if (i == wl_output_interface.name && !s->output) s->output = bind<wl_output>(registry, name, &wl_output_interface, 1);
   if (i == zwlr_layer_shell_v1_interface.name)
     s->shell = bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, 1);
 }
@@ -119,14 +123,13 @@ std::unique_ptr<EdgePanel> EdgePanel::open(const std::string& display, std::stri
   s->registry = wl_display_get_registry(s->display);
   wl_registry_add_listener(s->registry, &kRegistry, s.get());
   wl_display_roundtrip(s->display);
-  if (!s->compositor || !s->shm || !s->seat || !s->shell) {
+  if (!s->compositor || !s->shm || !s->seat || !s->output || !s->shell) {
     *error = "the compositor offers no layer shell";
     return nullptr;
   }
   wl_seat_add_listener(s->seat, &kSeat, s.get());
   s->surface = wl_compositor_create_surface(s->compositor);
-  // The first output: the compositor's choice when none is named.
-  s->layer = zwlr_layer_shell_v1_get_layer_surface(s->shell, s->surface, nullptr, ZWLR_LAYER_SHELL_V1_LAYER_TOP,
+  s->layer = zwlr_layer_shell_v1_get_layer_surface(s->shell, s->surface, s->output, ZWLR_LAYER_SHELL_V1_LAYER_TOP,
                                                    "edge-panel");
   zwlr_layer_surface_v1_add_listener(s->layer, &kLayer, s.get());
   zwlr_layer_surface_v1_set_size(s->layer, 0, kHeight);

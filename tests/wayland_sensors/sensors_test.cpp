@@ -152,7 +152,9 @@ class SensorsOnSway : public wayland_test::WaylandTest {
   void MoveTo(int32_t x, int32_t y) {
     ASSERT_TRUE(sway().message("seat seat0 cursor set " + std::to_string(x) + ".5 " + std::to_string(y) + ".5"));
   }
-  void Button(bool down) { ASSERT_TRUE(sway().message(std::string("seat seat0 cursor ") + (down ? "press" : "release") + " button1")); }
+  void Button(bool down) {
+    ASSERT_TRUE(sway().message(std::string("seat seat0 cursor ") + (down ? "press" : "release") + " button1"));
+  }
   // What the hook posted, once it posted `count` events (and a little more
   // time for any it should not have).
   std::vector<Posted> Take(size_t count) {
@@ -180,10 +182,14 @@ struct AtPlace {
 std::vector<AtPlace> PointsOf(const Rect& o) {
   constexpr int32_t m = kSensorMarginBound;
   int32_t r = o.cx - 1, b = o.cy - 1, mx = o.cx / 2, my = o.cy - 1 - o.cy / 2;
-  return {{200, 0, 0},     {200, m, m},         {203, r, 0},      {203, r - m, m},  {201, 0, b},
-          {201, m, b - m}, {204, r, b},         {204, r - m, b - m}, {205, mx, 0},  {205, mx - m, 0},
-          {205, mx + m, 0}, {206, mx - m, b},   {206, mx + m, b}, {207, 0, my},     {207, 0, my - m},
-          {207, 0, my + m}, {208, r, my - m},   {208, r, my + m}};
+  return {{200, 0, 0},      {200, m, m},                             // top left
+          {203, r, 0},      {203, r - m, m},                         // top right
+          {201, 0, b},      {201, m, b - m},                         // bottom left
+          {204, r, b},      {204, r - m, b - m},                     // bottom right
+          {205, mx, 0},     {205, mx - m, 0},    {205, mx + m, 0},   // top
+          {206, mx - m, b}, {206, mx + m, b},                        // bottom
+          {207, 0, my},     {207, 0, my - m},    {207, 0, my + m},   // left
+          {208, r, my - m}, {208, r, my + m}};                       // right
 }
 
 TEST_F(SensorsOnSway, EveryPlaceOfBothOutputsIsReachedAndLeft) {
@@ -215,17 +221,17 @@ TEST_F(SensorsOnSway, ButtonsPressedAtAPlaceChangeTheState) {
 // panel there (opened by the first case that asks, as each suite has one
 // compositor and the process one desktop).
 bool SensorsOnSway::PanelClicked(int32_t x) {
-    static std::unique_ptr<wayland_sensors_test::EdgePanel> panel;
-    std::string error;
-    if (!panel) panel = wayland_sensors_test::EdgePanel::open(sway().wayland_display(), &error);
-    EXPECT_TRUE(panel) << error;
-    if (!panel) return false;
-    int before = panel->presses();
-    MoveTo(x, 0);
-    Button(true);
-    Button(false);
-    MoveTo(640, 400);
-    return panel->presses() > before;
+  static std::unique_ptr<wayland_sensors_test::EdgePanel> panel;
+  std::string error;
+  if (!panel) panel = wayland_sensors_test::EdgePanel::open(sway().wayland_display(), &error);
+  EXPECT_TRUE(panel) << error;
+  if (!panel) return false;
+  int before = panel->presses();
+  MoveTo(x, 0);
+  Button(true);
+  Button(false);
+  MoveTo(640, 400);
+  return panel->presses() > before;
 }
 
 TEST_F(SensorsOnSway, ClickOnTheEdgeOutsideThePlacesReachesTheProgramThere) {

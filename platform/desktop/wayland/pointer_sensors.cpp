@@ -163,7 +163,8 @@ std::optional<PointerSensors::Point> PointerSensors::point_on(wl_surface* surfac
   const Sensor* s = find(surface);
   if (!s) return std::nullopt;
   // The point may lie on the surface's far edge; it stays in the sensor.
-  int32_t dx = std::clamp(wl_fixed_to_int(x), 0, s->area.cx - 1), dy = std::clamp(wl_fixed_to_int(y), 0, s->area.cy - 1);
+  int32_t dx = std::clamp(wl_fixed_to_int(x), 0, s->area.cx - 1);
+  int32_t dy = std::clamp(wl_fixed_to_int(y), 0, s->area.cy - 1);
   return desktop_point(s->area.x + dx, s->area.y + dy);
 }
 
