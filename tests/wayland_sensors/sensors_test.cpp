@@ -7,6 +7,7 @@
 // makes no wake-ups. The sensors' geometry is checked on its own first.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -113,8 +114,11 @@ class SensorsOnSway : public wayland_test::WaylandTest {
     hmq = WinCreateMsgQueue(hab, 0);
     std::vector<Rect> monitors = {{kFirst.x, kLayoutHeight - kFirst.y - kFirst.cy, kFirst.cx, kFirst.cy},
                                   {kSecond.x, kLayoutHeight - kSecond.y - kSecond.cy, kSecond.cx, kSecond.cy}};
-    ASSERT_TRUE(PumpUntil([&] { return os2::desktop::desktop().monitors() == monitors; }))
-        << Describe(os2::desktop::desktop().monitors());
+    // A case may have added a third output, away from the first two.
+    ASSERT_TRUE(PumpUntil([&] {
+      auto now = os2::desktop::desktop().monitors();
+      return now.size() >= 2 && std::equal(monitors.begin(), monitors.end(), now.begin());
+    })) << Describe(os2::desktop::desktop().monitors());
     WinRegisterClass(hab, "SensorRecorder", RecorderProc, 0, 0);
     client = WinCreateWindow(HWND_OBJECT, "SensorRecorder", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, NULL, NULL);
     ASSERT_NE(client, NULLHANDLE);
@@ -260,6 +264,34 @@ TEST_F(SensorsOnSway, RestingAtAPlaceMakesNoWakeUps) {
   uint64_t before = x11_test::context_switches(getpid(), gettid(), x11_test::Switches::kWakeUps);
   std::this_thread::sleep_for(2s);
   EXPECT_EQ(x11_test::context_switches(getpid(), gettid(), x11_test::Switches::kWakeUps), before);
+}
+
+}  // namespace
+
+namespace {
+
+// An output that comes while the hook runs gets its sensors, and the
+// others still serve. (sway keeps an output's global when it is disabled,
+// so going is not tried here.) The third output lies in the layout's empty
+// top right, touching no other, so the screen and the other cases' places
+// stay as they were.
+TEST_F(SensorsOnSway, AnOutputThatComesGetsSensors) {
+  Hook();
+  ASSERT_TRUE(sway().message("create_output"));
+  ASSERT_TRUE(sway().message("output HEADLESS-3 pos 1380 0 res 640x480"));
+  // Its sensors are made once the desktop hears of it: tried until then.
+  bool reached = PumpUntil([&] {
+    if (!g_posted.empty()) return true;
+    MoveTo(1380 + 640 - 1, 0);
+    return false;
+  });
+  ASSERT_TRUE(reached);
+  EXPECT_EQ(Take(1), std::vector<Posted>{Reach(203)});
+  MoveTo(640, 400);
+  EXPECT_EQ(Take(1), std::vector<Posted>{Leave(203)});
+  // The others were kept as they were.
+  MoveTo(0, 0);
+  EXPECT_EQ(Take(1), std::vector<Posted>{Reach(200)});
 }
 
 }  // namespace
