@@ -17,10 +17,9 @@
 // screen (PM keeps the frames it asked for), other programs' windows, the
 // pointer outside our surfaces (but for the pointer sensors at the screen's
 // places while an input hook watches, pointer_sensors.h), restacking and
-// activating by request. The
-// stack and the active window are ours as PM sees them; other programs'
-// windows come from a window provider where the compositor offers one
-// (window_provider.h).
+// activating by request. The stack and the active window are ours as PM
+// sees them; other programs' windows come from a window provider where the
+// compositor offers one (window_provider.h).
 #pragma once
 
 #include <atomic>
