@@ -64,6 +64,14 @@ when the pointer leaves it.
 :p.:hp2.Float on top:ehp2. and :hp2.Float at the bottom:ehp2. are two more
 lists: the programs chosen there always stay above, or below, all other
 windows.
+:p.On a Wayland desktop Quenvale sees the pointer only at the places
+themselves (a square of 11 pixels at each corner, a strip 21 pixels long at
+the middle of each edge) and over its own window. So keys held when the
+pointer arrives are not seen, a mouse button held from a drag begun
+elsewhere counts only when it is released at the place (buttons pressed
+while resting there count as usual), and minimizing or pushing back on
+pointer leave acts only when the pointer is next seen outside the window,
+which may be late or never.
 :h2 name=Objects.Objects
 On this page you choose the objects that Quenvale opens when the pointer
 reaches a place: folders, programs, documents or any other object of the

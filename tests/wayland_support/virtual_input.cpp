@@ -157,15 +157,20 @@ uint32_t VirtualInput::time_ms() const {
 }
 
 void VirtualInput::move_to(int32_t x, int32_t y, int32_t layout_width, int32_t layout_height) {
+  send_move_to(x, y, layout_width, layout_height);
+  sync();
+}
+
+void VirtualInput::send_move_to(int32_t x, int32_t y, int32_t layout_width, int32_t layout_height) {
   if (m_s->fake) {
     org_kde_kwin_fake_input_pointer_motion_absolute(m_s->fake, wl_fixed_from_int(x), wl_fixed_from_int(y));
-    sync();
+    wl_display_flush(m_s->display);
     return;
   }
   zwlr_virtual_pointer_v1_motion_absolute(m_s->pointer, time_ms(), static_cast<uint32_t>(x), static_cast<uint32_t>(y),
                                           static_cast<uint32_t>(layout_width), static_cast<uint32_t>(layout_height));
   zwlr_virtual_pointer_v1_frame(m_s->pointer);
-  sync();
+  wl_display_flush(m_s->display);
 }
 
 void VirtualInput::button(uint32_t code, bool down) {

@@ -29,6 +29,9 @@ class VirtualInput {
   // The pointer to a point of the layout (top-left origin, pixels) of the
   // given size.
   void move_to(int32_t x, int32_t y, int32_t layout_width, int32_t layout_height);
+  // The same sent without waiting for the compositor (benchmarks that
+  // count the wake-ups of the process).
+  void send_move_to(int32_t x, int32_t y, int32_t layout_width, int32_t layout_height);
   // Linux's button codes (BTN_LEFT and on), here for tests that cannot
   // include its header beside the program's (its KEY_ names clash).
   static constexpr uint32_t kLeft = 0x110, kRight = 0x111, kMiddle = 0x112;

@@ -60,6 +60,7 @@ WaylandDesktop::~WaylandDesktop() {
     m_surfaces.erase(it == m_surfaces.end() ? m_surfaces.begin() : it);
   }
   m_windows.reset();
+  m_sensors.reset();
   m_dnd.reset();
   m_activation.reset();
   m_seat.reset();
@@ -396,6 +397,18 @@ bool WaylandDesktop::begin_move(WindowId id) {
   bool moving = s->begin_move(m_seat->seat(), m_seat->input_serial());
   m_c->flush();
   return moving;
+}
+
+// Only a process with an input hook (QUENVALE's) puts sensors on the
+// screen; the others take none of its pixels.
+void WaylandDesktop::watch_pointer(bool on) {
+  auto lock = m_c->lock();
+  if (on == (m_sensors != nullptr) || m_c->lost()) return;
+  if (on)
+    m_sensors = PointerSensors::create(*m_c, [this](wl_surface* sensor) { m_seat->forget(sensor); });
+  else
+    m_sensors.reset();
+  m_c->flush();
 }
 
 // The program may take the focus with a token asked for on the user's

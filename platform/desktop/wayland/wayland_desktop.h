@@ -15,10 +15,11 @@
 //
 // What Wayland does not give a client: the place of its windows on the
 // screen (PM keeps the frames it asked for), other programs' windows, the
-// pointer outside our surfaces, restacking and activating by request. The
-// stack and the active window are ours as PM sees them; other programs'
-// windows come from a window provider where the compositor offers one
-// (window_provider.h).
+// pointer outside our surfaces (but for the pointer sensors at the screen's
+// places while an input hook watches, pointer_sensors.h), restacking and
+// activating by request. The stack and the active window are ours as PM
+// sees them; other programs' windows come from a window provider where the
+// compositor offers one (window_provider.h).
 #pragma once
 
 #include <atomic>
@@ -33,6 +34,7 @@
 #include "desktop/desktop_events.h"
 #include "desktop/wayland/activation.h"
 #include "desktop/wayland/data_device.h"
+#include "desktop/wayland/pointer_sensors.h"
 #include "desktop/wayland/wayland_connection.h"
 #include "desktop/wayland/wayland_seat.h"
 #include "desktop/wayland/wayland_surface.h"
@@ -78,6 +80,7 @@ class WaylandDesktop final : public Desktop {
   void answer_drag(uint64_t drag, uint64_t sequence, DropAction action) override;
   void finish_drag(uint64_t drag, bool accepted) override;
   uint64_t begin_drag(const DragContent& content) override;
+  void watch_pointer(bool on) override;
   std::vector<Event> take_events() override { return m_events.take(); }
   void set_wake_handler(std::function<void()> handler) override { m_events.set_wake_handler(std::move(handler)); }
   void layer_idle() override;
@@ -96,6 +99,8 @@ class WaylandDesktop final : public Desktop {
   uint32_t input_serial() const { return m_seat ? m_seat->input_serial() : 0; }
   wl_seat* seat() const { return m_seat ? m_seat->seat() : nullptr; }
   void keyboard_focus(WaylandSurface* surface, bool entered);
+  // The pointer sensors while an input hook watches the pointer, else null.
+  PointerSensors* sensors() const { return m_sensors.get(); }
   // An id for a window that is not a surface of ours (window providers).
   WindowId new_window_id() { return m_next_id++; }
   // The event thread also waits for `fd` and calls `readable` (under the
@@ -131,6 +136,7 @@ class WaylandDesktop final : public Desktop {
   std::unique_ptr<WindowProvider> m_windows;  // null: only ours are known
   std::unique_ptr<DataDevice> m_dnd;          // null: no drags
   std::unique_ptr<Activation> m_activation;   // null: launches carry no token
+  std::unique_ptr<PointerSensors> m_sensors;  // under the lock
   std::vector<std::pair<int, std::function<void()>>> m_watched;  // under the lock
   // Under the connection's lock:
   std::map<WindowId, std::unique_ptr<WaylandSurface>> m_surfaces;

@@ -19,7 +19,7 @@ void on_mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t heig
   o->mode_cx = width, o->mode_cy = height;
 }
 
-void on_done(void*, wl_output*) {}
+void on_done(void* data, wl_output*) { static_cast<Output*>(data)->owner->changed(); }
 
 void on_scale(void* data, wl_output*, int32_t factor) { static_cast<Output*>(data)->scale = std::max(1, factor); }
 
@@ -36,7 +36,7 @@ void on_logical_size(void* data, zxdg_output_v1*, int32_t width, int32_t height)
   o->logical_known = true;
 }
 
-void on_xdg_done(void*, zxdg_output_v1*) {}
+void on_xdg_done(void* data, zxdg_output_v1*) { static_cast<Output*>(data)->owner->changed(); }
 void on_name(void*, zxdg_output_v1*, const char*) {}
 void on_description(void*, zxdg_output_v1*, const char*) {}
 
@@ -54,6 +54,7 @@ Outputs::~Outputs() {
 
 void Outputs::add(wl_registry* registry, uint32_t name, uint32_t version) {
   auto o = std::make_unique<Output>();
+  o->owner = this;
   o->name = name;
   o->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
   wl_output_add_listener(o->output, &kOutputListener, o.get());
@@ -68,6 +69,7 @@ void Outputs::remove(uint32_t name) {
     wl_output_destroy(o->output);
     return true;
   });
+  changed();
 }
 
 void Outputs::use_xdg_output(zxdg_output_manager_v1* manager) {
@@ -81,18 +83,24 @@ void Outputs::listen_xdg(Output& o) {
   zxdg_output_v1_add_listener(o.xdg, &kXdgOutputListener, &o);
 }
 
-std::vector<Rect> Outputs::places() const {
-  std::vector<Rect> out;
+std::vector<std::pair<wl_output*, Rect>> Outputs::placed() const {
+  std::vector<std::pair<wl_output*, Rect>> out;
   int32_t next_x = 0;
   for (const auto& o : m_outputs) {
     if (o->logical_known) {
-      out.push_back({o->x, o->y, o->cx, o->cy});
+      out.emplace_back(o->output, Rect{o->x, o->y, o->cx, o->cy});
       continue;
     }
     // Without xdg-output the compositor's layout is unknown: side by side.
-    out.push_back({next_x, 0, o->mode_cx / o->scale, o->mode_cy / o->scale});
+    out.emplace_back(o->output, Rect{next_x, 0, o->mode_cx / o->scale, o->mode_cy / o->scale});
     next_x += o->mode_cx / o->scale;
   }
+  return out;
+}
+
+std::vector<Rect> Outputs::places() const {
+  std::vector<Rect> out;
+  for (const auto& [output, place] : placed()) out.push_back(place);
   return out;
 }
 

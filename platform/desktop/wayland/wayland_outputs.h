@@ -8,7 +8,9 @@
 #include <wayland-client.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "desktop/desktop.h"
@@ -38,11 +40,20 @@ class Outputs {
   // Each output's place in the layout (top-left origin), in the order the
   // compositor announced them.
   std::vector<Rect> places() const;
+  // The same with each place's wl_output.
+  std::vector<std::pair<wl_output*, Rect>> placed() const;
+  // Called once an output came, went, or its place or size changed (for
+  // the pointer sensors); one listener, none when empty.
+  void on_change(std::function<void()> changed) { m_changed = std::move(changed); }
+  void changed() const {
+    if (m_changed) m_changed();
+  }
   // The largest scale among the outputs in `on` (wl_outputs a surface
   // entered); 1 when it entered none.
   int32_t scale_of(const std::vector<wl_output*>& on) const;
 
   struct Output {
+    Outputs* owner = nullptr;
     uint32_t name = 0;
     wl_output* output = nullptr;
     zxdg_output_v1* xdg = nullptr;
@@ -57,6 +68,7 @@ class Outputs {
 
   std::vector<std::unique_ptr<Output>> m_outputs;
   zxdg_output_manager_v1* m_manager = nullptr;
+  std::function<void()> m_changed;
 };
 
 }  // namespace os2::desktop::wayland

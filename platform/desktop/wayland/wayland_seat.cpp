@@ -14,6 +14,7 @@
 #include <string>
 
 #include "desktop/key_symbols.h"
+#include "desktop/wayland/pointer_sensors.h"
 #include "desktop/wayland/wayland_desktop.h"
 #include "desktop/wayland/wayland_surface.h"
 
@@ -62,6 +63,10 @@ void Seat::forget(WaylandSurface* surface) {
   if (m_pointer_on == surface) m_pointer_on = nullptr;
 }
 
+void Seat::forget(wl_surface* sensor) {
+  if (m_sensor == sensor) m_sensor = nullptr;
+}
+
 // The seat gains or loses a pointer or keyboard (a virtual one in tests).
 void Seat::on_capabilities(void* data, wl_seat* seat, uint32_t caps) {
   auto* s = static_cast<Seat*>(data);
@@ -77,6 +82,7 @@ void Seat::on_capabilities(void* data, wl_seat* seat, uint32_t caps) {
     wl_pointer_release(s->m_pointer);
     s->m_pointer = nullptr;
     s->m_pointer_on = nullptr;
+    s->m_sensor = nullptr;
   }
   if (keyboard && !s->m_keyboard) {
     s->m_keyboard = wl_seat_get_keyboard(seat);
@@ -93,6 +99,11 @@ void Seat::on_capabilities(void* data, wl_seat* seat, uint32_t caps) {
 // ---- Pointer ----------------------------------------------------------------------
 
 void Seat::pointer_at(wl_fixed_t x, wl_fixed_t y) {
+  if (m_sensor) {
+    PointerSensors* sensors = m_desktop.sensors();
+    if (auto p = sensors ? sensors->point_on(m_sensor, x, y) : std::nullopt) m_state.x = p->x, m_state.y = p->y;
+    return;
+  }
   if (!m_pointer_on) return;
   const Rect& f = m_pointer_on->info().frame;
   m_state.x = f.x + wl_fixed_to_int(x);
@@ -107,18 +118,30 @@ void Seat::on_pointer_enter(void* data, wl_pointer*, uint32_t serial, wl_surface
                             wl_fixed_t y) {
   auto* s = static_cast<Seat*>(data);
   s->m_pointer_on = s->m_desktop.surface_of(surface);
+  PointerSensors* sensors = s->m_desktop.sensors();
+  s->m_sensor = sensors && sensors->point_on(surface, 0, 0) ? surface : nullptr;
   s->set_cursor(serial);
   s->pointer_at(x, y);
-  if (s->m_pointer_on) s->post_pointer(PointerEvent::Kind::kMove, 0);
+  if (s->m_pointer_on || s->m_sensor) s->post_pointer(PointerEvent::Kind::kMove, 0);
 }
 
+// Leaving a sensor moves the pointer off its place as far as the layer
+// knows: where it went no surface of ours can say.
 void Seat::on_pointer_leave(void* data, wl_pointer*, uint32_t, wl_surface*) {
-  static_cast<Seat*>(data)->m_pointer_on = nullptr;
+  auto* s = static_cast<Seat*>(data);
+  s->m_pointer_on = nullptr;
+  if (!s->m_sensor) return;
+  PointerSensors* sensors = s->m_desktop.sensors();
+  auto off = sensors ? sensors->point_off(s->m_sensor) : std::nullopt;
+  s->m_sensor = nullptr;
+  if (!off) return;
+  s->m_state.x = off->x, s->m_state.y = off->y;
+  s->post_pointer(PointerEvent::Kind::kMove, 0);
 }
 
 void Seat::on_motion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
   auto* s = static_cast<Seat*>(data);
-  if (!s->m_pointer_on) return;
+  if (!s->m_pointer_on && !s->m_sensor) return;
   s->pointer_at(x, y);
   s->post_pointer(PointerEvent::Kind::kMove, 0);
 }
@@ -137,7 +160,7 @@ void Seat::on_button(void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_
   // A release that ends a press begun on our surface comes even when the
   // pointer left it; one without a surface (after a compositor's move)
   // only updates what is held.
-  if (!s->m_pointer_on) return;
+  if (!s->m_pointer_on && !s->m_sensor) return;
   s->post_pointer(down ? PointerEvent::Kind::kDown : PointerEvent::Kind::kUp, pm);
 }
 
@@ -194,6 +217,9 @@ void Seat::on_key_enter(void* data, wl_keyboard*, uint32_t, wl_surface* surface,
 void Seat::on_key_leave(void* data, wl_keyboard*, uint32_t, wl_surface* surface) {
   auto* s = static_cast<Seat*>(data);
   s->stop_repeat();
+  // Without the keyboard the shift keys are no longer known (a pointer
+  // sensor never has it).
+  s->m_state.modifiers = 0;
   s->m_desktop.keyboard_focus(s->m_desktop.surface_of(surface), false);
 }
 

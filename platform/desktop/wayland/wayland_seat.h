@@ -1,5 +1,6 @@
 // The seat: pointer and keyboard input on our surfaces. Pointer positions
-// become desktop points through the frame PM has for the surface; buttons
+// become desktop points through the frame PM has for the surface (or the
+// place of a pointer sensor, pointer_sensors.h); buttons
 // BTN_LEFT, BTN_RIGHT and BTN_MIDDLE are PM's 1, 2 and 3; the wheel is not
 // used by the layer (as on X11). The pointer shows the user's cursor theme
 // (XCURSOR_THEME, XCURSOR_SIZE) over our surfaces.
@@ -50,6 +51,7 @@ class Seat {
   void repeat_due();
   // A surface is going away: input stops naming it.
   void forget(WaylandSurface* surface);
+  void forget(wl_surface* sensor);
 
  private:
   static void on_capabilities(void* data, wl_seat*, uint32_t caps);
@@ -86,6 +88,7 @@ class Seat {
   wl_pointer* m_pointer = nullptr;
   wl_keyboard* m_keyboard = nullptr;
   WaylandSurface* m_pointer_on = nullptr;  // the surface under the pointer
+  wl_surface* m_sensor = nullptr;          // or the pointer sensor
   PointerState m_state;                    // desktop point, buttons, shift keys
   uint32_t m_input_serial = 0;
 
