@@ -72,8 +72,12 @@ class MemoryDesktop final : public Desktop {
   uint64_t begin_drag(const DragContent& content) override;
   std::vector<Event> take_events() override;
   void set_wake_handler(std::function<void()> handler) override;
+  void watch_pointer(bool on) override { m_watching_pointer = on; }
 
   // ---- Test control ----
+  // Whether the process last said it watches the pointer over the whole
+  // screen (an input hook of a program is set).
+  bool watching_pointer() const { return m_watching_pointer; }
   // Back to the start state: 1024x768 screen, no programs, pointer at
   // (0,0) with nothing held, real clock, empty log. Surfaces stay (they
   // belong to live windows).
@@ -177,6 +181,7 @@ class MemoryDesktop final : public Desktop {
   std::vector<WindowId> m_fullscreen;    // foreign windows shown full screen
   PointerState m_pointer;
   bool m_manual_clock = false;
+  bool m_watching_pointer = false;
   uint64_t m_manual_now = 0;
   std::vector<Event> m_events;
   std::vector<LogEntry> m_log;

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "pm/frame.h"
+#include "pm/hooks.h"
 #include "pm/messages.h"
 #include "pm/placement.h"
 #include "pm/window_manager.h"
@@ -135,8 +136,7 @@ BOOL tracking_hook(HAB, PQMSG q, ULONG) {
 
 void install_hook_once() {
   static std::once_flag once;
-  auto plain = reinterpret_cast<void (*)()>(tracking_hook);  // the hook chain keeps every kind as a PFN
-  std::call_once(once, [plain] { WinSetHook(0, 0, HK_INPUT, reinterpret_cast<PFN>(plain), 0); });
+  std::call_once(once, [] { set_layer_input_hook(tracking_hook); });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct Hook {
   HMQ hmq;  // 0: system-wide
   LONG kind;
   PFN proc;
+  bool layer = false;  // set_layer_input_hook's
 };
 
 std::mutex g_hooks_mutex;
@@ -49,7 +50,7 @@ void tell_desktop_of_input_hooks() {
   bool any;
   {
     std::lock_guard lock(g_hooks_mutex);
-    any = std::any_of(g_hooks.begin(), g_hooks.end(), [](const Hook& h) { return h.kind == HK_INPUT; });
+    any = std::any_of(g_hooks.begin(), g_hooks.end(), [](const Hook& h) { return h.kind == HK_INPUT && !h.layer; });
   }
   desktop::desktop().watch_pointer(any);
 }
@@ -94,6 +95,12 @@ bool call_input_hooks(QMSG& qmsg, HMQ target_queue) {
   return swallowed;
 }
 
+void set_layer_input_hook(PFNINPUTHOOK hook) {
+  auto plain = reinterpret_cast<void (*)()>(hook);  // the chain keeps every kind as a PFN
+  std::lock_guard lock(g_hooks_mutex);
+  g_hooks.push_back({0, HK_INPUT, reinterpret_cast<PFN>(plain), true});
+}
+
 }  // namespace os2::pm
 
 extern "C" {
@@ -117,7 +124,7 @@ BOOL APIENTRY WinReleaseHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE) {
   {
     std::lock_guard lock(g_hooks_mutex);
     auto it = std::find_if(g_hooks.rbegin(), g_hooks.rend(), [&](const Hook& h) {
-      return h.hmq == resolved && h.kind == iHook && h.proc == pfnHook;
+      return h.hmq == resolved && h.kind == iHook && h.proc == pfnHook && !h.layer;
     });
     if (it == g_hooks.rend()) return fail(PMERR_INVALID_HOOK, FALSE);
     g_hooks.erase(std::next(it).base());

@@ -1,6 +1,7 @@
 // Input and send-message hooks: pointer events system-wide with their
 // shift-key flags, swallowing, and restacking of any top-level window.
 #include "pm_fixture.h"
+#include "pm/hooks.h"
 
 namespace pmtest {
 namespace {
@@ -190,6 +191,29 @@ TEST_F(HookTest, KeysGoToTheFocusWindowThroughTheInputHook) {
       {0}};
   CHECK_SEQUENCE(typed_seq);
   EXPECT_EQ(g_input.size(), 4u);
+}
+
+// The layer's own input hooks (menu mode, moving a frame by the keys) see
+// what comes to our windows but never have the desktop follow the
+// pointer over the whole screen, as a program's hook does.
+TEST_F(PmTest, OnlyAProgramsInputHookHasTheDesktopWatchThePointer) {
+  static int layer_calls = 0;
+  layer_calls = 0;
+  os2::pm::set_layer_input_hook([](HAB, PQMSG, ULONG) -> BOOL {
+    ++layer_calls;
+    return FALSE;
+  });
+  EXPECT_FALSE(desk().watching_pointer());
+  HWND w = WinCreateWindow(HWND_DESKTOP, WC_STATIC, "", WS_VISIBLE, 10, 10, 50, 50, 0, HWND_TOP, 1, nullptr, nullptr);
+  desk().move_pointer(20, 20);
+  os2::pm::test::pump_until_idle();
+  EXPECT_GT(layer_calls, 0);
+  // A program's hook: watched until it goes; the layer's hook cannot be released as one.
+  ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_INPUT, as_pfn(&input_hook), 0));
+  EXPECT_TRUE(desk().watching_pointer());
+  ASSERT_TRUE(WinReleaseHook(hab, NULLHANDLE, HK_INPUT, as_pfn(&input_hook), 0));
+  EXPECT_FALSE(desk().watching_pointer());
+  WinDestroyWindow(w);
 }
 
 TEST_F(HookTest, ReleasingAnUnknownHookFails) {

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "pm/controls/menu.h"
+#include "pm/hooks.h"
 #include "pm/messages.h"
 
 namespace os2::pm::controls::menu {
@@ -71,9 +72,7 @@ BOOL input_hook(HAB, PQMSG q, ULONG) {
 
 void install_hook_once() {
   static std::once_flag once;
-  // Through a plain function pointer: the hook chain keeps every kind as a PFN.
-  auto plain = reinterpret_cast<void (*)()>(input_hook);
-  std::call_once(once, [plain] { WinSetHook(0, 0, HK_INPUT, reinterpret_cast<PFN>(plain), 0); });
+  std::call_once(once, [] { set_layer_input_hook(input_hook); });
 }
 
 void set_highlight(MenuState& s, int index) {
