@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "desktop/wayland/wlr_toplevels.h"
+
 namespace os2::desktop::wayland {
 
 std::vector<WindowId> WindowProvider::stacking(const std::vector<WindowId>& ours) const {
@@ -13,6 +15,9 @@ std::vector<WindowId> WindowProvider::stacking(const std::vector<WindowId>& ours
   return out;
 }
 
-std::unique_ptr<WindowProvider> make_window_provider(WaylandDesktop&) { return nullptr; }
+std::unique_ptr<WindowProvider> make_window_provider(WaylandDesktop& desktop) {
+  if (auto wlr = WlrToplevels::create(desktop)) return wlr;
+  return nullptr;
+}
 
 }  // namespace os2::desktop::wayland
