@@ -290,9 +290,9 @@ WindowId WlrToplevels::window_at(int32_t x, int32_t y) const {
     if (!it->visible) continue;
     Rect frame{it->place.x, screen_height() - (it->place.y + it->place.cy), it->place.cx, it->place.cy};
     if (!frame.contains(x, y)) continue;
+    // Ours are passed over, as PM weighs them against the stack itself.
     for (const auto& t : m_toplevels)
-      if (t->con_id == it->con_id) return t->listed ? t->id : 0;
-    return 0;
+      if (t->con_id == it->con_id && t->listed) return t->id;
   }
   return 0;
 }
@@ -311,7 +311,7 @@ bool WlrToplevels::activate(WindowId id) {
   wl_seat* seat = m_desktop.seat();
   if (!t) return false;
   if (const SwayWindow* w = view_of(*t); w && w->scratchpad && !w->visible) return sway_command(*t, "scratchpad show");
-  if (!seat) return false;
+  if (!seat) return sway_command(*t, "focus");  // the compositor offers no seat
   zwlr_foreign_toplevel_handle_v1_activate(t->handle, seat);
   return true;
 }
