@@ -2,10 +2,11 @@
 // protocol with frames and pids from sway's IPC, kept current as windows
 // are retitled and closed, actions through the protocol (activate) and
 // the IPC (move, the scratchpad as minimize), our own windows left to
-// the layer, and what remains without the IPC. The windows are real
-// clients (wayland_titled_window).
+// the layer, what remains without the IPC, and a backend at rest that
+// sleeps. The windows are real clients (wayland_titled_window).
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "desktop/wayland/wayland_desktop.h"
 #include "desktop/wayland/wayland_surface.h"
 #include "titled_client.h"
+#include "wake_ups.h"
 #include "wayland_fixture.h"
 
 namespace {
@@ -241,6 +243,22 @@ TEST_F(WlrToplevels, WithoutSwayIpcTheListStaysAndIpcActionsAreRefused) {
     return v && v->focused && desk->active_window() == o->id;
   }));
   (void)other;
+}
+
+// The IPC's reads follow sway's events: once the windows are listed and
+// the last tree has settled, the backend's threads sleep.
+TEST_F(WlrToplevels, ListedWindowsAtRestMakeNoWakeUps) {
+  open(true);
+  TitledClient& resting = client("Resting window");
+  ASSERT_TRUE(listed(resting, "Resting window"));
+  const pid_t me = static_cast<pid_t>(syscall(SYS_gettid));
+  bool quiet = false;
+  for (auto end = std::chrono::steady_clock::now() + 10s; !quiet && std::chrono::steady_clock::now() < end;) {
+    uint64_t before = x11_test::context_switches(getpid(), me, x11_test::Switches::kWakeUps);
+    std::this_thread::sleep_for(1s);
+    quiet = x11_test::context_switches(getpid(), me, x11_test::Switches::kWakeUps) == before;
+  }
+  EXPECT_TRUE(quiet) << "the backend kept waking up with nothing happening";
 }
 
 }  // namespace
