@@ -46,7 +46,7 @@ class TitledWindow {
   TitledWindow(const std::string& display, const std::string& title, const std::string& size) {
     int fds[2] = {-1, -1};
     if (pipe2(fds, O_CLOEXEC) != 0) return;
-    m_pid = wayland_test::spawn_quiet({QV_TITLED_WINDOW, title, "qv.test", size}, {"WAYLAND_DISPLAY=" + display},
+    m_pid = wayland_test::spawn_quiet({TITLED_WINDOW, title, "qv.test", size}, {"WAYLAND_DISPLAY=" + display},
                                       fds[0]);
     close(fds[0]);
     m_titles = fds[1];

@@ -1,6 +1,6 @@
 // The windows sway shows, read from its tree (`swaymsg -t get_tree`):
-// what tests compare with what the backend asked for. A small JSON
-// reader suffices for the fields used here.
+// what tests compare with what the backend asked for, read with the
+// layer's own JSON reader (desktop/wayland/json_reader.h).
 #pragma once
 
 #include <cstdint>

@@ -24,7 +24,7 @@ TEST(SwayTree, FindsViewsInNodesAndFloatingNodes) {
   ASSERT_EQ(views->size(), 1u);
   const auto& v = (*views)[0];
   EXPECT_EQ(v.con_id, 9);
-  EXPECT_EQ(v.title, "Caf? \"quoted\"");
+  EXPECT_EQ(v.title, "Caf\xC3\xA9 \"quoted\"");  // \u escapes become UTF-8
   EXPECT_EQ(v.app_id, "demo");
   EXPECT_EQ(v.pid, 321);
   EXPECT_TRUE(v.focused);

@@ -257,6 +257,13 @@ WaylandSurface* WaylandDesktop::find(WindowId id) const {
   return it == m_surfaces.end() ? nullptr : it->second.get();
 }
 
+bool WaylandDesktop::shows_toplevel(const std::string& title) const {
+  return std::any_of(m_surfaces.begin(), m_surfaces.end(), [&](const auto& entry) {
+    const WaylandSurface& s = *entry.second;
+    return s.mapped() && !s.info().popup && s.info().title == title;
+  });
+}
+
 WaylandSurface* WaylandDesktop::surface_of(wl_surface* surface) const {
   if (!surface) return nullptr;
   for (const auto& [id, s] : m_surfaces)

@@ -103,6 +103,9 @@ class WaylandDesktop final : public Desktop {
   PointerSensors* sensors() const { return m_sensors.get(); }
   // An id for a window that is not a surface of ours (window providers).
   WindowId new_window_id() { return m_next_id++; }
+  // One of our toplevels is shown with this title (window providers
+  // telling ours from the compositor's list where it gives no owner).
+  bool shows_toplevel(const std::string& title) const;
   // The event thread also waits for `fd` and calls `readable` (under the
   // connection's lock) when it can be read, until unwatch_fd.
   void watch_fd(int fd, std::function<void()> readable);

@@ -12,11 +12,6 @@ namespace os2::desktop::wayland {
 
 namespace {
 
-std::string app_id() {
-  std::string name = program_invocation_short_name ? program_invocation_short_name : "";
-  return name.empty() ? "os2" : name;
-}
-
 // The parent's frame and the pop-up's are desktop rectangles (bottom-left
 // origin); the pop-up is placed from the parent's top-left corner.
 Rect popup_place(const Rect& parent, const Rect& popup) {
@@ -24,6 +19,11 @@ Rect popup_place(const Rect& parent, const Rect& popup) {
 }
 
 }  // namespace
+
+std::string surface_app_id() {
+  std::string name = program_invocation_short_name ? program_invocation_short_name : "";
+  return name.empty() ? "os2" : name;
+}
 
 WaylandSurface::WaylandSurface(WaylandDesktop& desktop, WindowId id, const SurfaceInfo& info)
     : m_desktop(desktop), m_id(id), m_info(info) {
@@ -84,7 +84,7 @@ void WaylandSurface::make_toplevel() {
   static const xdg_toplevel_listener listener = {&WaylandSurface::on_toplevel_configure, &WaylandSurface::on_close};
   xdg_toplevel_add_listener(m_toplevel, &listener, this);
   xdg_toplevel_set_title(m_toplevel, m_info.title.c_str());
-  xdg_toplevel_set_app_id(m_toplevel, app_id().c_str());
+  xdg_toplevel_set_app_id(m_toplevel, surface_app_id().c_str());
   set_size_limits();
   if (auto* manager = m_desktop.connection().globals().decorations) {
     m_decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(manager, m_toplevel);

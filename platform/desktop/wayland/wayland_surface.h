@@ -36,6 +36,9 @@ namespace os2::desktop::wayland {
 
 class WaylandDesktop;
 
+// The app id our toplevels carry: the program's name.
+std::string surface_app_id();
+
 class WaylandSurface {
  public:
   WaylandSurface(WaylandDesktop& desktop, WindowId id, const SurfaceInfo& info);

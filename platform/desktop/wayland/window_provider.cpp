@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "desktop/wayland/plasma_windows.h"
+#include "desktop/wayland/wlr_toplevels.h"
 
 namespace os2::desktop::wayland {
 
@@ -18,6 +19,8 @@ std::vector<WindowId> WindowProvider::stacking(const std::vector<WindowId>& ours
 std::unique_ptr<WindowProvider> make_window_provider(WaylandDesktop& desktop) {
   // KWin: KDE's window management.
   if (auto kde = PlasmaWindows::create(desktop)) return kde;
+  // wlroots compositors (sway): the foreign toplevel list, with sway's IPC.
+  if (auto wlr = WlrToplevels::create(desktop)) return wlr;
   return nullptr;
 }
 
