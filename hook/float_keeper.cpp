@@ -56,9 +56,16 @@ static BOOL MovedAway(FLOATGROUP* group, LONG i, HWND hwnd) {
 }
 
 // Each window goes behind the one before it, the first behind element 0.
-static void RestackGroup(const HWND* windows) {
-  for (LONG i = 1; i < FLOAT_WINDOWS_CAPACITY && windows[i] != NULLHANDLE; i++)
+// Where each one lies now is what the hook saw last: the window system
+// may report a request of QUENVALE's before it has carried it out, with
+// the window still where it was, and that must not count as moved away.
+static void RestackGroup(FLOATGROUP* group) {
+  const HWND* windows = group->windows;
+  for (LONG i = 1; i < FLOAT_WINDOWS_CAPACITY && windows[i] != NULLHANDLE; i++) {
+    group->seen[i].hwnd = windows[i];
+    group->seen[i].intruders = Intruders(group, windows[i]);
     WinPostMsg(HookClient, UM_SET_ZORDER, MPFROMHWND(windows[i]), MPFROMHWND(windows[i - 1]));
+  }
 }
 
 // Puts a float window's group back when the window was moved the wrong
@@ -68,7 +75,7 @@ static BOOL KeepOwnGroup(HWND hwnd) {
   for (LONG g = 0; g < 2; g++) {
     LONG i = IndexIn(groups[g]->windows, hwnd);
     if (i == 0) continue;
-    if (MovedAway(groups[g], i, hwnd)) RestackGroup(groups[g]->windows);
+    if (MovedAway(groups[g], i, hwnd)) RestackGroup(groups[g]);
     return TRUE;
   }
   return FALSE;
@@ -81,6 +88,6 @@ void EXPENTRY RestackHook(HAB hab, PSMHSTRUCT psmh, BOOL fInterTask) {
   PSWP swp = (PSWP)psmh->mp1;
   if (swp == NULL || !(swp->fl & (SWP_ZORDER | SWP_ACTIVATE))) return;
   if (KeepOwnGroup(psmh->hwnd)) return;
-  RestackGroup(HookShared.floatTop);
-  RestackGroup(HookShared.floatBottom);
+  RestackGroup(&TopGroup);
+  RestackGroup(&BottomGroup);
 }
