@@ -18,33 +18,9 @@
 
 #include "wm_ready.h"
 
-extern char** environ;
-
 namespace qv_e2e {
 
 namespace fs = std::filesystem;
-
-std::string hex_of(const std::string& bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(buf, sizeof buf, "%02x", c);
-    out += buf;
-  }
-  return out;
-}
-
-std::string multi_string(const std::vector<std::string>& items) {
-  std::string out;
-  for (const auto& s : items) out += s + '\0';
-  return out + '\0';
-}
-
-std::string le32(uint32_t value) {
-  std::string out(4, '\0');
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((value >> (8 * i)) & 0xff);
-  return out;
-}
 
 namespace {
 
@@ -117,39 +93,11 @@ void QuenvaleProcessTest::TearDown() {
 }
 
 pid_t QuenvaleProcessTest::spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env) {
-  // The case's settings replace what the test inherited (CTest says
-  // OS2_DESKTOP=memory, for instance).
-  std::map<std::string, std::string> settings;
-  auto set = [&](const std::string& assignment) {
-    auto eq = assignment.find('=');
-    settings[assignment.substr(0, eq)] = assignment;
-  };
-  for (char** e = environ; *e; ++e) set(*e);
-  for (const auto& e : m_env) set(e);
-  for (const auto& e : extra_env) set(e);
-  std::vector<std::string> env;
-  for (auto& [name, assignment] : settings) env.push_back(assignment);
-  std::vector<char*> args, envp;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  std::string log = (m_dir / "output.log").string();
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
+  return spawn_child(argv, m_env, extra_env, (m_dir / "output.log").string());
 }
 
 int QuenvaleProcessTest::run(const std::vector<std::string>& argv) {
-  pid_t pid = spawn(argv);
-  int status = -1;
-  if (pid > 0) waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run_child(argv, m_env, (m_dir / "output.log").string());
 }
 
 void QuenvaleProcessTest::set_value(const std::string& app, const std::string& key, const std::string& bytes) {

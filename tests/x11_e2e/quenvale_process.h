@@ -9,6 +9,9 @@
 
 #include "x11_fixture.h"
 
+#include "case_children.h"
+#include "profile_bytes.h"
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -18,13 +21,6 @@
 #include <vector>
 
 namespace qv_e2e {
-
-// Bytes as prfedit's sethex takes them.
-std::string hex_of(const std::string& bytes);
-// A multi-string value: each string with its zero, then an empty one.
-std::string multi_string(const std::vector<std::string>& items);
-// A 32-bit little-endian value's bytes.
-std::string le32(uint32_t value);
 
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
