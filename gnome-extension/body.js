@@ -116,7 +116,7 @@ class Windows {
         this._told.set(id, {window: w, props: this._props(w)});
         const changed = () => this._refresh(id);
         for (const name of ['notify::title', 'position-changed', 'size-changed', 'notify::minimized',
-            'notify::fullscreen', 'notify::above', 'notify::skip-taskbar'])
+            'notify::fullscreen', 'notify::above', 'notify::skip-taskbar', 'shown'])
             this._signals.connect(w, name, changed);
         this._signals.connect(w, 'unmanaged', () => {
             this._signals.disconnect(w);
@@ -178,6 +178,7 @@ class Windows {
 
     _restacked() {
         if (this._keepBelow()) return;  // lowered again: another restack follows
+        this._refreshAll();  // a window's first placement comes with no signal of its own
         const order = this._order();
         const key = order.join(',');
         if (key === this._stack) return;

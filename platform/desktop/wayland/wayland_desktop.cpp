@@ -212,6 +212,13 @@ std::optional<ForeignProgram> WaylandDesktop::foreign_program(WindowId id) const
   return w ? w->program(id) : std::nullopt;
 }
 
+// The seat sees the pointer over our surfaces only; a provider may see
+// more.
+void WaylandDesktop::watch_pointer(bool on) {
+  auto lock = m_c->lock();
+  if (m_windows) m_windows->watch_pointer(on);
+}
+
 bool WaylandDesktop::is_foreign(WindowId id) const { return id && !find_locked(id) && foreign_program(id); }
 
 WindowId WaylandDesktop::foreign_window_at(int32_t x, int32_t y) const {

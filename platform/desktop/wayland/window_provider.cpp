@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "desktop/wayland/gnome_windows.h"
+
 namespace os2::desktop::wayland {
 
 std::vector<WindowId> WindowProvider::stacking(const std::vector<WindowId>& ours) const {
@@ -13,6 +15,10 @@ std::vector<WindowId> WindowProvider::stacking(const std::vector<WindowId>& ours
   return out;
 }
 
-std::unique_ptr<WindowProvider> make_window_provider(WaylandDesktop&) { return nullptr; }
+std::unique_ptr<WindowProvider> make_window_provider(WaylandDesktop& desktop) {
+  // GNOME Shell offers no protocol for it: our extension on the session bus.
+  if (auto gnome = GnomeWindows::open(desktop)) return gnome;
+  return nullptr;
+}
 
 }  // namespace os2::desktop::wayland
