@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -172,6 +173,37 @@ TEST_F(GnomeWindowsTest, ExtensionDisabledAndEnabledAgain) {
   auto back = wait_for("Epsilon window");
   ASSERT_TRUE(back);
   EXPECT_TRUE(m_desk->activate(back->id)) << "actions reach the extension again";
+}
+
+// Started on GNOME Shell without the extension: one line says how to
+// enable it, once, and the windows come when it is enabled.
+TEST_F(GnomeWindowsTest, WithoutTheExtensionSaysOnceHowToEnableItThenTakesItWhenItComes) {
+  open_window("Zeta window");
+  ASSERT_TRUE(wait_for("Zeta window"));
+  m_desk.reset();
+  ASSERT_TRUE(gnome().set_extension_enabled(false));
+  ASSERT_TRUE(gnome().wait_for_extension(false));
+  std::string error;
+  m_desk = WaylandDesktop::open(gnome().wayland_display().c_str(), &error);
+  ASSERT_TRUE(m_desk) << error;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(m_desk->foreign_programs().empty());
+  m_desk->watch_pointer(true);
+  m_desk->foreign_programs();
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("gnome-extensions enable quenvale@quenvale.org"), std::string::npos) << said;
+
+  ASSERT_TRUE(gnome().set_extension_enabled(true));
+  ASSERT_TRUE(gnome().wait_for_extension(true));
+  EXPECT_TRUE(wait_for("Zeta window"));
+  ASSERT_TRUE(gnome().move_pointer(50, 60));
+  EXPECT_TRUE(eventually([&] {
+    for (auto& e : m_desk->take_events())
+      if (auto* p = std::get_if<PointerEvent>(&e); p && p->state.x == 50) return true;
+    return false;
+  })) << "the pointer watch asked for before the extension came";
+  m_desk->watch_pointer(false);
 }
 
 // Voluntary context switches of every thread of the process but the

@@ -59,14 +59,19 @@ std::unique_ptr<GnomeWindows> GnomeWindows::open(WaylandDesktop& desktop) {
   }
   std::unique_ptr<GnomeWindows> w(new GnomeWindows(desktop, bus));
   if (!w->subscribe()) return nullptr;
-  if (owner.empty())
-    std::fprintf(stderr,
-                 "GNOME Shell runs without Quenvale's extension, which corners and other programs' windows need: "
-                 "enable it with `gnome-extensions enable %s`\n",
-                 kUuid);
-  else
-    w->owner_changed(owner);
+  if (!owner.empty()) w->owner_changed(owner);
   return w;
+}
+
+// Said once, at the first question asked without the extension, so a
+// program that never asks says nothing.
+void GnomeWindows::say_how_to_enable() const {
+  if (!m_owner.empty() || m_said_how_to_enable) return;
+  m_said_how_to_enable = true;
+  std::fprintf(stderr,
+               "GNOME Shell runs without Quenvale's extension, which the corners and other programs' windows need: "
+               "enable it with `gnome-extensions enable %s`\n",
+               kUuid);
 }
 
 GnomeWindows::GnomeWindows(WaylandDesktop& desktop, sd_bus* bus) : m_desktop(desktop), m_bus(bus) {}
@@ -112,6 +117,7 @@ void GnomeWindows::owner_changed(const std::string& owner) {
   forget_all();
   m_owner = owner;
   if (m_owner.empty()) return;
+  m_said_how_to_enable = true;  // it is enabled: a later absence is a restart
   load();
   if (m_watching) call("WatchPointer", "b", 0, 1);
 }
@@ -324,6 +330,7 @@ uint64_t GnomeWindows::shell_id(WindowId id) const {
 }
 
 std::vector<ForeignProgram> GnomeWindows::programs() const {
+  say_how_to_enable();
   std::vector<ForeignProgram> out;
   for (uint64_t id : m_order)
     if (auto it = m_windows.find(id); it != m_windows.end() && it->second.listed()) out.push_back(it->second.program);
@@ -422,6 +429,7 @@ bool GnomeWindows::set_state(WindowId id, WindowState state) {
 void GnomeWindows::watch_pointer(bool on) {
   if (on == m_watching) return;
   m_watching = on;
+  if (on) say_how_to_enable();
   call("WatchPointer", "b", 0, int{on});
 }
 

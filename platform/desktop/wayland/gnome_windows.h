@@ -32,7 +32,7 @@ class GnomeWindows final : public WindowProvider {
 
   // Null when the session bus cannot be reached, or when neither the
   // extension nor GNOME Shell answers on it. On GNOME Shell without the
-  // extension, says once how to enable it and waits for it.
+  // extension it waits for it, and says once how to enable it.
   static std::unique_ptr<GnomeWindows> open(WaylandDesktop& desktop);
   ~GnomeWindows() override;
 
@@ -74,6 +74,7 @@ class GnomeWindows final : public WindowProvider {
   uint64_t shell_id(WindowId id) const;
   const Window* find(WindowId id) const;
   void post_activation();
+  void say_how_to_enable() const;
   bool from_owner(sd_bus_message* m) const;
 
   static int on_owner_changed(sd_bus_message* m, void* self, sd_bus_error*);
@@ -98,6 +99,7 @@ class GnomeWindows final : public WindowProvider {
   std::vector<uint64_t> m_order;         // the shell's ids, bottom to top
   int32_t m_height = 0;                  // of the shell's desktop
   bool m_watching = false;
+  mutable bool m_said_how_to_enable = false;
   PointerState m_pointer;
 };
 
