@@ -147,6 +147,19 @@ TEST_F(GnomeWindowsTest, ActivateMinimizeRestoreAndMove) {
   EXPECT_EQ(m_desk->foreign_window_at(to.x + 5, to.y + 5), d->id);
 
   EXPECT_FALSE(m_desk->activate(987654)) << "no such window";
+
+  // Raising and lowering, as floating on top and at the bottom restack.
+  auto order_is = [&](WindowId low, WindowId high) {
+    return eventually([&] {
+      auto stack = m_desk->stacking();
+      auto at = [&](WindowId id) { return std::find(stack.begin(), stack.end(), id) - stack.begin(); };
+      return at(low) < at(high);
+    });
+  };
+  ASSERT_TRUE(m_desk->restack(g->id, os2::desktop::StackPlace::kTop, 0));
+  EXPECT_TRUE(order_is(d->id, g->id));
+  ASSERT_TRUE(m_desk->restack(g->id, os2::desktop::StackPlace::kBottom, 0));
+  EXPECT_TRUE(order_is(g->id, d->id));
 }
 
 // The extension goes (disabled, as GNOME Shell also does while it
