@@ -294,6 +294,8 @@ class Pointer {
     }
 
     // Before the next frame is drawn, so a burst of motion is told once.
+    // The shell takes input events at the frame too, so this later runs
+    // in the same frame as the motion that asked for it.
     _schedule() {
         if (this._later) return;
         const {Meta} = this._d;
