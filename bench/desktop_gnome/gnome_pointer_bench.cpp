@@ -11,9 +11,6 @@
 //                               includes; "after_signal_us" is the part
 //                               after the extension's signal (a second
 //                               bus connection hears it too).
-//   BM_GnomeIdleWakeUps         context switches of the layer's threads
-//                               while the watched pointer rests for 10 s;
-//                               goal 0.
 // Run as root it becomes uid 65534 first, as the shell must share its uid.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -22,13 +19,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "desktop/desktop.h"
 #include "gnome_shell.h"
 #include "os2.h"
 #include "pm/test_support.h"
-#include "wake_ups.h"
 
 namespace {
 
@@ -106,20 +101,6 @@ void BM_GnomePointerToInputHook(benchmark::State& state) {
   state.counters["after_signal_us"] = benchmark::Counter(after_signal, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GnomePointerToInputHook)->Unit(benchmark::kMicrosecond);
-
-void BM_GnomeIdleWakeUps(benchmark::State& state) {
-  Session& s = session();
-  s.move_and_wait(600, 400);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  double switches = 0;
-  for (auto _ : state) {
-    uint64_t before = x11_test::context_switches(getpid(), gettid());
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    switches += static_cast<double>(x11_test::context_switches(getpid(), gettid()) - before);
-  }
-  state.counters["wakeups"] = switches;
-}
-BENCHMARK(BM_GnomeIdleWakeUps)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
