@@ -1,7 +1,8 @@
 // Other programs' windows on GNOME Shell through our extension: the
 // switch list with titles, process ids and frames in PM's coordinates,
 // activation, minimizing and moving, the extension disabled and enabled
-// again while the backend runs, and a resting pointer costing nothing.
+// again while the backend runs, the pointer over the whole screen, and a
+// resting pointer costing nothing.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -237,7 +238,7 @@ long other_threads_wakeups() {
   return total;
 }
 
-TEST_F(GnomeWindowsTest, WatchedPointerComesAsEventsAndARestingOneCostsNothing) {
+TEST_F(GnomeWindowsTest, PointerComesAsEventsWhileWatchedIsAskedForOtherwiseAndCostsNothingResting) {
   m_desk->watch_pointer(true);
   auto moved_to = [&](int32_t x, int32_t y) {
     return eventually([&] {
@@ -248,6 +249,8 @@ TEST_F(GnomeWindowsTest, WatchedPointerComesAsEventsAndARestingOneCostsNothing) 
   };
   ASSERT_TRUE(gnome().move_pointer(300, 200));
   EXPECT_TRUE(moved_to(300, wayland_test::GnomeShell::kHeight - 1 - 200)) << "PM's y counts up";
+  EXPECT_EQ(m_desk->pointer().x, 300);
+  EXPECT_EQ(m_desk->pointer().y, wayland_test::GnomeShell::kHeight - 1 - 200);
 
   std::this_thread::sleep_for(300ms);  // whatever the move set off is over
   m_desk->take_events();
@@ -263,6 +266,8 @@ TEST_F(GnomeWindowsTest, WatchedPointerComesAsEventsAndARestingOneCostsNothing) 
   bool any = false;
   for (auto& e : m_desk->take_events()) any |= std::holds_alternative<PointerEvent>(e);
   EXPECT_FALSE(any) << "pointer events while nothing watches";
+  EXPECT_EQ(m_desk->pointer().x, 400) << "asked of the extension";
+  EXPECT_EQ(m_desk->pointer().y, wayland_test::GnomeShell::kHeight - 1 - 300);
 }
 
 }  // namespace

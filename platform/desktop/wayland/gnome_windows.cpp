@@ -426,6 +426,21 @@ bool GnomeWindows::set_state(WindowId id, WindowState state) {
   return call(state == WindowState::kMinimized ? "Minimize" : "Restore", "", s);
 }
 
+// While watched, the latest signal; else asked.
+std::optional<PointerState> GnomeWindows::pointer() {
+  if (m_owner.empty()) return std::nullopt;
+  if (m_watching) return m_pointer;
+  sd_bus_message* reply = nullptr;
+  int32_t x = 0, y = 0;
+  uint32_t buttons = 0, modifiers = 0;
+  int r = sd_bus_call_method(m_bus, m_owner.c_str(), kPath, kInterface, "GetPointer", nullptr, &reply, "");
+  if (r >= 0) r = sd_bus_message_read(reply, "iiuu", &x, &y, &buttons, &modifiers);
+  sd_bus_message_unref(reply);
+  drain();
+  if (r < 0) return std::nullopt;
+  return PointerState{x, m_height - 1 - y, pm_buttons(buttons), modifiers & (kShift | kCtrl | kAlt)};
+}
+
 void GnomeWindows::watch_pointer(bool on) {
   if (on == m_watching) return;
   m_watching = on;

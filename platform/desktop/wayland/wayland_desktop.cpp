@@ -167,6 +167,8 @@ std::vector<Rect> WaylandDesktop::monitors() const {
 
 PointerState WaylandDesktop::pointer() const {
   auto lock = m_c->lock();
+  if (m_windows && !m_seat->pointer_on_surface())
+    if (auto p = m_windows->pointer()) return *p;
   return m_seat->pointer_state();
 }
 

@@ -41,6 +41,7 @@ class Seat {
   // for requests the compositor grants only in answer to input.
   uint32_t input_serial() const { return m_input_serial; }
   const PointerState& pointer_state() const { return m_state; }
+  bool pointer_on_surface() const { return m_pointer_on != nullptr; }
   // The descriptor of the key repeat timer, readable when a repeat is due.
   int repeat_fd() const { return m_repeat_fd; }
   void repeat_due();

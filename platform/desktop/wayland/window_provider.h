@@ -52,6 +52,9 @@ class WindowProvider {
   // (Desktop::watch_pointer): a provider that can see it posts
   // PointerEvents while this is on.
   virtual void watch_pointer(bool) {}
+  // Where the pointer is when it is on none of our surfaces, for a
+  // provider that can tell.
+  virtual std::optional<PointerState> pointer() { return std::nullopt; }
 };
 
 // The provider for what the compositor offers, null for none.
