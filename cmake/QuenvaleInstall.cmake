@@ -17,7 +17,8 @@
 #                            quenvale-program.desktop (hidden: names the
 #                            program's file, for KWin to grant it KDE's
 #                            window list), share/icons/hicolor/32x32/apps/,
-#   share/man/man1/, share/doc/quenvale/
+#   share/man/man1/, share/doc/quenvale/,
+#   share/gnome-shell/extensions/quenvale@quenvale.org/ (gnome-extension/)
 #
 # Only what runs is installed: no tests, benchmarks or build tools.
 include(GNUInstallDirs)
@@ -41,6 +42,13 @@ install(PROGRAMS ${QV_STAGE_DIR}/quenvale ${QV_PACKAGING_DIR}/quenvale-autostart
         DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(CREATE_LINK ../${QV_PKGLIBDIR}/wpshost ${QV_STAGE_DIR}/wpshost SYMBOLIC)
 install(FILES ${QV_STAGE_DIR}/wpshost DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The GNOME Shell extension (GNOME 43 and 44's entry point, as Debian 12
+# ships GNOME 43), enabled by the user with gnome-extensions.
+set(qv_extension ${PROJECT_SOURCE_DIR}/gnome-extension)
+install(FILES ${qv_extension}/body.js ${qv_extension}/org.quenvale.Desktop1.xml ${qv_extension}/legacy/extension.js
+              ${qv_extension}/legacy/metadata.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/quenvale@quenvale.org)
 
 # Menu entry and icon (the program's own icon, turned into XPM).
 install(FILES ${QV_PACKAGING_DIR}/quenvale.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -10,6 +10,8 @@ pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
 # KDE's protocol definitions: PLASMA_WAYLAND_PROTOCOLS_DIR.
 find_package(PlasmaWaylandProtocols REQUIRED CONFIG)
+# sd-bus, for the GNOME Shell extension on the session bus.
+pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 
 function(qv_wayland_protocol target xml)
   get_filename_component(name ${xml} NAME_WE)

@@ -24,6 +24,10 @@ of the tab (Alt+W, Alt+O, Alt+P, Alt+A). Changes take effect at once; use
 :link reftype=hd res=1100.Save:elink. to keep them for the next start.
 :p.Messages appear in red in the line to the right of the buttons. Click the
 message to clear it.
+:p.On GNOME, Quenvale sees the pointer at the places and the other programs'
+windows through its GNOME Shell extension, which the package installs. Enable
+it once with :hp2.gnome-extensions enable quenvale@quenvale.org:ehp2. (if
+GNOME does not know it yet, log out and in again first).
 :h2 res=1100.Save, Reload and Clear
 The buttons below the notebook act on the whole configuration, not just on
 the page you see.

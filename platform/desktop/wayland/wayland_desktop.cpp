@@ -172,6 +172,8 @@ std::vector<Rect> WaylandDesktop::monitors() const {
 
 PointerState WaylandDesktop::pointer() const {
   auto lock = m_c->lock();
+  if (m_windows && !m_seat->pointer_on_surface())
+    if (auto p = m_windows->pointer()) return *p;
   return m_seat->pointer_state();
 }
 
@@ -215,6 +217,13 @@ std::optional<ForeignProgram> WaylandDesktop::foreign_program(WindowId id) const
   auto lock = m_c->lock();
   WindowProvider* w = windows();
   return w ? w->program(id) : std::nullopt;
+}
+
+// The seat sees the pointer over our surfaces only; a provider may see
+// more.
+void WaylandDesktop::watch_pointer(bool on) {
+  auto lock = m_c->lock();
+  if (m_windows) m_windows->watch_pointer(on);
 }
 
 bool WaylandDesktop::is_foreign(WindowId id) const { return id && !find_locked(id) && foreign_program(id); }

@@ -46,6 +46,7 @@ class Seat {
   WaylandSurface* pointer_surface() const { return m_pointer_on; }
   // A grab of the compositor's (a drag) kept the release for itself.
   void buttons_released() { m_state.buttons = 0; }
+  bool pointer_on_surface() const { return m_pointer_on != nullptr; }
   // The descriptor of the key repeat timer, readable when a repeat is due.
   int repeat_fd() const { return m_repeat_fd; }
   void repeat_due();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "desktop/wayland/gnome_windows.h"
 #include "desktop/wayland/plasma_windows.h"
 #include "desktop/wayland/wlr_toplevels.h"
 
@@ -21,6 +22,8 @@ std::unique_ptr<WindowProvider> make_window_provider(WaylandDesktop& desktop) {
   if (auto kde = PlasmaWindows::create(desktop)) return kde;
   // wlroots compositors (sway): the foreign toplevel list, with sway's IPC.
   if (auto wlr = WlrToplevels::create(desktop)) return wlr;
+  // GNOME Shell offers no protocol for it: our extension on the session bus.
+  if (auto gnome = GnomeWindows::open(desktop)) return gnome;
   return nullptr;
 }
 

@@ -48,6 +48,13 @@ class WindowProvider {
   virtual bool set_visible(WindowId id, bool visible) = 0;
   virtual bool set_state(WindowId id, WindowState state) = 0;
   virtual std::optional<Rect> active_fullscreen_area() const { return std::nullopt; }
+  // Something in the process watches the pointer over the whole screen
+  // (Desktop::watch_pointer): a provider that can see it posts
+  // PointerEvents while this is on.
+  virtual void watch_pointer(bool) {}
+  // Where the pointer is when it is on none of our surfaces, for a
+  // provider that can tell.
+  virtual std::optional<PointerState> pointer() { return std::nullopt; }
 };
 
 // The provider for what the compositor offers, null for none.
