@@ -441,11 +441,12 @@ std::optional<PointerState> GnomeWindows::pointer() {
   return PointerState{x, m_height - 1 - y, pm_buttons(buttons), modifiers & (kShift | kCtrl | kAlt)};
 }
 
-void GnomeWindows::watch_pointer(bool on) {
-  if (on == m_watching) return;
+bool GnomeWindows::watch_pointer(bool on) {
+  if (on == m_watching) return true;
   m_watching = on;
   if (on) say_how_to_enable();
   call("WatchPointer", "b", 0, int{on});
+  return true;
 }
 
 }  // namespace os2::desktop::wayland

@@ -48,7 +48,7 @@ class GnomeWindows final : public WindowProvider {
   bool set_visible(WindowId id, bool visible) override;
   bool set_state(WindowId id, WindowState state) override;
   std::optional<Rect> active_fullscreen_area() const override;
-  void watch_pointer(bool on) override;
+  bool watch_pointer(bool on) override;
   std::optional<PointerState> pointer() override;
 
  private:

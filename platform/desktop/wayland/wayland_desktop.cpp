@@ -219,13 +219,6 @@ std::optional<ForeignProgram> WaylandDesktop::foreign_program(WindowId id) const
   return w ? w->program(id) : std::nullopt;
 }
 
-// The seat sees the pointer over our surfaces only; a provider may see
-// more.
-void WaylandDesktop::watch_pointer(bool on) {
-  auto lock = m_c->lock();
-  if (m_windows) m_windows->watch_pointer(on);
-}
-
 bool WaylandDesktop::is_foreign(WindowId id) const { return id && !find_locked(id) && foreign_program(id); }
 
 WindowId WaylandDesktop::foreign_window_at(int32_t x, int32_t y) const {
@@ -416,10 +409,13 @@ bool WaylandDesktop::begin_move(WindowId id) {
 }
 
 // Only a process with an input hook (QUENVALE's) puts sensors on the
-// screen; the others take none of its pixels.
+// screen; the others take none of its pixels. Where the window provider
+// follows the pointer itself (GNOME Shell's extension), it needs none.
 void WaylandDesktop::watch_pointer(bool on) {
   auto lock = m_c->lock();
-  if (on == (m_sensors != nullptr) || m_c->lost()) return;
+  if (m_c->lost()) return;
+  if (m_windows && m_windows->watch_pointer(on)) return;
+  if (on == (m_sensors != nullptr)) return;
   if (on)
     m_sensors = PointerSensors::create(*m_c, [this](wl_surface* sensor) { m_seat->forget(sensor); });
   else

@@ -84,7 +84,6 @@ class WaylandDesktop final : public Desktop {
   std::vector<Event> take_events() override { return m_events.take(); }
   void set_wake_handler(std::function<void()> handler) override { m_events.set_wake_handler(std::move(handler)); }
   void layer_idle() override;
-  void watch_pointer(bool on) override;
 
   // What the backend holds of a surface: the layer's frame, with the size
   // the compositor gave it; nothing for no such surface.

@@ -50,8 +50,9 @@ class WindowProvider {
   virtual std::optional<Rect> active_fullscreen_area() const { return std::nullopt; }
   // Something in the process watches the pointer over the whole screen
   // (Desktop::watch_pointer): a provider that can see it posts
-  // PointerEvents while this is on.
-  virtual void watch_pointer(bool) {}
+  // PointerEvents while this is on, and answers true (the desktop then
+  // needs no sensors of its own).
+  virtual bool watch_pointer(bool) { return false; }
   // Where the pointer is when it is on none of our surfaces, for a
   // provider that can tell.
   virtual std::optional<PointerState> pointer() { return std::nullopt; }
