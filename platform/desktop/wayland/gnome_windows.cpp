@@ -297,12 +297,17 @@ void GnomeWindows::monitors_changed(sd_bus_message* m) {
   }
 }
 
-// Moves, and a press or release for each button that changed.
+// Moves, and a press or release for each button that changed. Over our
+// own surfaces the seat tells the same (a click would come twice).
 void GnomeWindows::pointer_moved(sd_bus_message* m) {
   int32_t x = 0, y = 0;
   uint32_t buttons = 0, modifiers = 0;
   if (sd_bus_message_read(m, "iiuu", &x, &y, &buttons, &modifiers) < 0) return;
   PointerState now{x, m_height - 1 - y, pm_buttons(buttons), modifiers & (kShift | kCtrl | kAlt)};
+  if (m_desktop.pointer_on_our_surface()) {
+    m_pointer = now;
+    return;
+  }
   uint64_t time = m_desktop.now_ms();
   if (now.x != m_pointer.x || now.y != m_pointer.y || now.modifiers != m_pointer.modifiers) {
     PointerState moved = now;

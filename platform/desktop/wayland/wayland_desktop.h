@@ -103,6 +103,9 @@ class WaylandDesktop final : public Desktop {
   PointerSensors* sensors() const { return m_sensors.get(); }
   // An id for a window that is not a surface of ours (window providers).
   WindowId new_window_id() { return m_next_id++; }
+  // The seat has the pointer on one of our surfaces (it reports the
+  // pointer there itself).
+  bool pointer_on_our_surface() const { return m_seat && m_seat->pointer_on_surface(); }
   // One of our toplevels is shown with this title (window providers
   // telling ours from the compositor's list where it gives no owner).
   bool shows_toplevel(const std::string& title) const;
