@@ -2,13 +2,29 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <map>
 
 extern char** environ;
 
 namespace qv_e2e {
+
+std::string make_case_folder(const std::string& quenvale) {
+  namespace fs = std::filesystem;
+  char tmpl[] = "/tmp/qv-e2e-XXXXXX";
+  if (!mkdtemp(tmpl)) return "";
+  fs::path dir = tmpl;
+  std::error_code ec;
+  fs::create_directories(dir / "program", ec);
+  fs::create_directories(dir / "system", ec);
+  fs::create_directories(dir / "runtime", ec);
+  fs::permissions(dir / "runtime", fs::perms::owner_all, ec);
+  fs::create_symlink(quenvale, dir / "program" / "quenvale", ec);
+  return ec ? "" : dir.string();
+}
 
 pid_t spawn_child(const std::vector<std::string>& argv, const std::vector<std::string>& settings,
                   const std::vector<std::string>& extra, const std::string& log) {

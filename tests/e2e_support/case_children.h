@@ -10,6 +10,11 @@
 
 namespace qv_e2e {
 
+// A fresh folder for one case under /tmp: program/ with a link to the
+// program `quenvale` (started through it, Quenvale keeps its profile
+// there), system/ and a private runtime/; empty when it could not be made.
+std::string make_case_folder(const std::string& quenvale);
+
 // -1 when it could not start. `settings` and then `extra` replace what
 // the test inherited, variable by variable ("NAME=value").
 pid_t spawn_child(const std::vector<std::string>& argv, const std::vector<std::string>& settings,

@@ -21,15 +21,8 @@ using namespace std::chrono_literals;
 void QuenvaleOnSway::SetUp() {
   WaylandTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
-  char tmpl[] = "/tmp/qv-wl-e2e-XXXXXX";
-  ASSERT_TRUE(mkdtemp(tmpl));
-  m_dir = tmpl;
-  fs::create_directories(m_dir / "program");
-  fs::create_directories(m_dir / "system");
-  fs::create_directories(m_dir / "runtime");
-  fs::permissions(m_dir / "runtime", fs::perms::owner_all);
-  // Started through a link, Quenvale keeps its profile in the link's folder.
-  fs::create_symlink(QUENVALE, m_dir / "program" / "quenvale");
+  m_dir = make_case_folder(QUENVALE);
+  ASSERT_FALSE(m_dir.empty());
   m_env = {"OS2_DESKTOP=wayland", "WAYLAND_DISPLAY=" + sway().wayland_display(), "SWAYSOCK=" + sway().ipc_socket(),
            "OS2_SYSTEM=" + (m_dir / "system").string(), "XDG_RUNTIME_DIR=" + (m_dir / "runtime").string()};
   set_value("Options", "Delay", le32(50));  // milliseconds

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <thread>
 
+#include "helper_process.h"
 #include "x11_server.h"  // end_process
 
 namespace wayland_test {
@@ -30,11 +31,6 @@ constexpr uid_t kPlainUid = 65534;
 constexpr auto kStartTimeout = 30s;
 constexpr const char* kPath = "/org/quenvale/Desktop1/Test";
 constexpr const char* kTestInterface = "org.quenvale.Desktop1.Test";
-
-bool installed(const char* program) {
-  std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
 
 // Starts `argv` in a session of its own, output appended to `log`.
 pid_t spawn_logged(const std::vector<std::string>& argv, const std::vector<std::string>& env,
@@ -70,14 +66,6 @@ bool wait_until(Ready ready, std::chrono::steady_clock::duration timeout = kStar
        std::this_thread::sleep_for(20ms))
     if (ready()) return true;
   return false;
-}
-
-bool answers(const std::string& display) {
-  wl_display* d = wl_display_connect(display.c_str());
-  if (!d) return false;
-  bool ok = wl_display_roundtrip(d) >= 0;
-  wl_display_disconnect(d);
-  return ok;
 }
 
 // The extension as the shell loads it from a user's data folder: the
@@ -184,7 +172,7 @@ bool GnomeShell::start(std::string* error) {
       m_shell = -1;
       return true;
     }
-    return answers(m_display) && name_has_owner(kBusName);
+    return compositor_answers(m_display) && name_has_owner(kBusName);
   });
   if (m_shell <= 0) return fail("gnome-shell ended at start");
   if (!ready) return fail("the extension did not answer in time");

@@ -2,6 +2,7 @@
 #include "helper_process.h"
 
 #include <fcntl.h>
+#include <wayland-client.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -44,6 +45,14 @@ Readiness wait_until_ready(pid_t pid, std::chrono::milliseconds timeout, const s
 bool installed(const char* program) {
   std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
+}
+
+bool compositor_answers(const std::string& display) {
+  wl_display* d = wl_display_connect(display.c_str());
+  if (!d) return false;
+  bool ok = wl_display_roundtrip(d) >= 0;
+  wl_display_disconnect(d);
+  return ok;
 }
 
 }  // namespace wayland_test

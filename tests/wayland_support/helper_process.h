@@ -24,4 +24,8 @@ Readiness wait_until_ready(pid_t pid, std::chrono::milliseconds timeout, const s
 // The program is on PATH.
 bool installed(const char* program);
 
+// A Wayland compositor answers a round trip on the display `display`
+// names.
+bool compositor_answers(const std::string& display);
+
 }  // namespace wayland_test

@@ -37,14 +37,6 @@ void find_sockets(const std::string& dir, std::string* display, std::string* ipc
   }
 }
 
-bool answers(const std::string& display) {
-  wl_display* d = wl_display_connect(display.c_str());
-  if (!d) return false;
-  bool ok = wl_display_roundtrip(d) >= 0;
-  wl_display_disconnect(d);
-  return ok;
-}
-
 }  // namespace
 
 std::optional<std::string> missing_program() {
@@ -88,7 +80,7 @@ bool SwayServer::start(std::string* error, const std::string& extra_config) {
   }
   Readiness r = wait_until_ready(m_pid, kStartTimeout, [&] {
     find_sockets(m_dir, &m_display, &m_ipc);
-    return !m_display.empty() && !m_ipc.empty() && answers(m_display) && message("-t get_version");
+    return !m_display.empty() && !m_ipc.empty() && compositor_answers(m_display) && message("-t get_version");
   });
   if (r == Readiness::kReady) return true;
   if (r == Readiness::kEnded) m_pid = -1;

@@ -63,15 +63,8 @@ void QuenvaleProcessTest::SetUp() {
   if (IsSkipped() || HasFatalFailure()) return;
   ignore_x_errors();
   ASSERT_TRUE(x11_test::window_manager_ready(display()));
-  char tmpl[] = "/tmp/qv-e2e-XXXXXX";
-  ASSERT_TRUE(mkdtemp(tmpl));
-  m_dir = tmpl;
-  fs::create_directories(m_dir / "program");
-  fs::create_directories(m_dir / "system");
-  fs::create_directories(m_dir / "runtime");
-  fs::permissions(m_dir / "runtime", fs::perms::owner_all);
-  // Started through a link, Quenvale keeps its profile in the link's folder.
-  fs::create_symlink(QUENVALE, m_dir / "program" / "quenvale");
+  m_dir = make_case_folder(QUENVALE);
+  ASSERT_FALSE(m_dir.empty());
   m_env = {"OS2_DESKTOP=x11", "OS2_SYSTEM=" + (m_dir / "system").string(),
            "XDG_RUNTIME_DIR=" + (m_dir / "runtime").string()};
   set_option("Delay", le32(50));  // milliseconds
