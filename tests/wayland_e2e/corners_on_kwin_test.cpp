@@ -1,7 +1,8 @@
 // Quenvale's corners on KWin (Plasma): the pointer sensors on KWin's
 // layer shell and KDE's window list together, a corner switching to the
-// window named by title and another to one matched by substring. (An edge
-// midpoint, one pixel thick, was not reached by KWin's fake input here.)
+// window named by title and another to one matched by substring. (The
+// left and right edge midpoints act there too; the top and bottom ones,
+// 21 x 1 pixels, did not, and are left out.)
 // The test watches KWin's windows through a Wayland desktop of its own.
 #include <chrono>
 #include <filesystem>
