@@ -1,8 +1,7 @@
 // Quenvale's corners on KWin (Plasma): the pointer sensors on KWin's
 // layer shell and KDE's window list together, a corner switching to the
-// window named by title and another to one matched by substring. (The
-// left and right edge midpoints act there too; the top and bottom ones,
-// 21 x 1 pixels, did not, and are left out.)
+// window named by title and another to one matched by substring, and the
+// top and bottom edge midpoints (21 x 1 pixels) switching by title.
 // The test watches KWin's windows through a Wayland desktop of its own.
 #include <chrono>
 #include <filesystem>
@@ -105,9 +104,11 @@ class CornersOnKwin : public wayland_test::KwinTest {
   pid_t m_quenvale = -1;
 };
 
-TEST_F(CornersOnKwin, CornersSwitchByTitleAndBySubstring) {
+TEST_F(CornersOnKwin, CornersAndEdgeMidpointsSwitchByTitleAndBySubstring) {
   set_value("Upper Left", "Windows 0", multi_string({"Alpha"}));
   set_value("Lower Right", "Substring 0", multi_string({"mma"}));
+  set_value("Up", "Windows 0", multi_string({"Beta"}));
+  set_value("Down", "Windows 0", multi_string({"Alpha"}));
   start_program("Alpha");
   start_program("Gamma ray");
   start_program("Beta");
@@ -115,6 +116,9 @@ TEST_F(CornersOnKwin, CornersSwitchByTitleAndBySubstring) {
   activate("Beta");
   EXPECT_TRUE(arrive_until(0, 0, [&] { return active() == "Alpha"; })) << "active: " << active();
   EXPECT_TRUE(arrive_until(kScreenWidth - 1, kScreenHeight - 1, [&] { return active() == "Gamma ray"; }))
+      << "active: " << active();
+  EXPECT_TRUE(arrive_until(kScreenWidth / 2, 0, [&] { return active() == "Beta"; })) << "active: " << active();
+  EXPECT_TRUE(arrive_until(kScreenWidth / 2, kScreenHeight - 1, [&] { return active() == "Alpha"; }))
       << "active: " << active();
 }
 
