@@ -2,8 +2,9 @@
 // with sway's IPC: other programs' windows (real clients) listed with
 // their titles and pids and followed as they are retitled and close, our
 // own frame listed once, as ours, and WinSwitchToProgram focusing another
-// program's window. Its own binary: a process has one desktop, and this
-// one's compositor lives as long as the suite.
+// program's window, and ours again (an activation token). Its own
+// binary: a process has one desktop, and this one's compositor lives as
+// long as the suite.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -113,6 +114,18 @@ TEST_F(SwitchListOnSway, OtherProgramsWithPidsOursOnceAndSwitchingFocuses) {
   EXPECT_TRUE(pump_until([&] { return entry("Viewer, retitled") && !entry("Viewer on sway"); }));
   EXPECT_EQ(editor.close(), 0);
   EXPECT_TRUE(pump_until([&] { return !entry("Editor on sway"); }));
+
+  // Switching to our own window, which has not the keyboard, asks the
+  // compositor for the focus with an activation token; sway, as it is set
+  // by default, marks the window as asking for attention.
+  ASSERT_TRUE(pump_until([&] { return !focused("Ours on sway"); }));
+  EXPECT_EQ(WinSwitchToProgram(entry("Ours on sway")->hswitch), 0u);
+  EXPECT_TRUE(pump_until([&] {
+    auto views = wayland_test::sway_views(sway());
+    return views && std::any_of(views->begin(), views->end(), [](const wayland_test::SwayView& v) {
+             return v.pid == getpid() && (v.urgent || v.focused);
+           });
+  }));
   WinDestroyWindow(frame);
   EXPECT_TRUE(pump_until([&] { return !shows_ours(); }));
 }

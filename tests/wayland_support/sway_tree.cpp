@@ -20,6 +20,7 @@ void collect(const Json& node, std::vector<SwayView>& out) {
     v.pid = static_cast<int64_t>(pid->number);
     v.focused = node.flag("focused");
     v.visible = node.flag("visible");
+    v.urgent = node.flag("urgent");
     if (const Json* rect = node.field("rect")) {
       v.x = static_cast<int32_t>(rect->integer("x")), v.y = static_cast<int32_t>(rect->integer("y"));
       v.width = static_cast<int32_t>(rect->integer("width")), v.height = static_cast<int32_t>(rect->integer("height"));

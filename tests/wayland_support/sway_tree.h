@@ -18,6 +18,7 @@ struct SwayView {
   std::string app_id;
   int64_t pid = 0;
   bool focused = false;
+  bool urgent = false;   // asked for attention (sway's answer to an activation request)
   bool visible = false;  // mapped with content, on a workspace shown
   // The content on the screen (top-left origin), borders excluded.
   int32_t x = 0, y = 0, width = 0, height = 0;

@@ -71,4 +71,8 @@ std::optional<std::string> Activation::token(uint32_t serial, wl_seat* seat, wl_
   return token;
 }
 
+void Activation::activate(const std::string& token, wl_surface* surface) {
+  xdg_activation_v1_activate(m_activation, token.c_str(), surface);
+}
+
 }  // namespace os2::desktop::wayland

@@ -36,6 +36,9 @@ class Activation {
   // thread. `serial` 0 and a null `seat` or `surface` are left out of the
   // request.
   std::optional<std::string> token(uint32_t serial, wl_seat* seat, wl_surface* surface);
+  // Asks the compositor to give `surface` the focus; call under the
+  // connection's lock.
+  void activate(const std::string& token, wl_surface* surface);
 
  private:
   Activation(Connection& connection, xdg_activation_v1* activation);

@@ -277,14 +277,32 @@ WaylandSurface* WaylandDesktop::surface_of(wl_surface* surface) const {
 
 // A client cannot raise or focus its windows on Wayland: the layer's own
 // order and active window follow what it asks, the compositor keeps its.
+// A window of ours that does not have the keyboard asks the compositor for
+// the focus with an activation token, as a program opened on a click does.
 bool WaylandDesktop::activate(WindowId id) {
+  wl_surface* wanted = nullptr;
+  uint32_t serial = 0;
+  wl_surface* focused = nullptr;
+  {
+    auto lock = m_c->lock();
+    WaylandSurface* s = find(id);
+    if (!s) return m_windows && m_windows->activate(id) && (m_c->flush(), true);
+    if (s->info().popup) return true;
+    m_active = id;
+    std::erase(m_stack, id);
+    m_stack.push_back(id);
+    if (!m_activation || m_focus == id || !s->mapped()) return true;
+    wanted = s->surface();
+    serial = m_seat->input_serial();
+    if (WaylandSurface* f = find(m_focus)) focused = f->surface();
+  }
+  auto token = m_activation->token(serial, m_seat->seat(), focused);
   auto lock = m_c->lock();
   WaylandSurface* s = find(id);
-  if (!s) return m_windows && m_windows->activate(id) && (m_c->flush(), true);
-  if (s->info().popup) return true;
-  m_active = id;
-  std::erase(m_stack, id);
-  m_stack.push_back(id);
+  if (token && s && s->surface() == wanted) {
+    m_activation->activate(*token, wanted);
+    m_c->flush();
+  }
   return true;
 }
 
