@@ -356,4 +356,7 @@ class TestInput {
     }
 
     HideOverview() { this._d.Main.overview.hide(); }
+    // The shell's own screenshot interface answers only its allowed
+    // callers unless unsafe mode is on.
+    SetUnsafeMode(on) { global.context.unsafe_mode = on; }
 }
