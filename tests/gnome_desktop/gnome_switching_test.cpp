@@ -1,20 +1,20 @@
 // Quenvale itself on GNOME Shell: its corners switch to other programs'
 // windows through the extension, by title, by substring and by the shift
-// keys held while the pointer arrives, and nothing happens when the
-// pointer leaves before the delay. Quenvale runs as its own process, its
+// keys held while the pointer arrives, nothing happens when the pointer
+// leaves before the delay, and a window brought to the pointer is
+// minimized once the pointer leaves it. Quenvale runs as its own process, its
 // profile written with prfedit before it starts; the test watches the
 // windows through a Wayland desktop of its own.
-#include <fcntl.h>
-#include <unistd.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <functional>
 
+#include "case_children.h"
+#include "corner_ids.h"
 #include "desktop/wayland/wayland_desktop.h"
 #include "gnome_fixture.h"
+#include "profile_bytes.h"
 #include "x11_server.h"  // end_process
 
 namespace gnome_test {
@@ -29,26 +29,15 @@ using os2::desktop::wayland::WaylandDesktop;
 constexpr uint32_t kLeftShift = 42;
 constexpr double kRestX = 640, kRestY = 400;
 
-// A profile value as prfedit's sethex takes it.
-std::string hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) out.append({digits[c >> 4], digits[c & 15]});
-  return out;
-}
-
 class GnomeSwitching : public GnomeTest {
  protected:
   void SetUp() override {
     GnomeTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    char tmpl[] = "/tmp/qv-gnome-e2e-XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    m_dir = tmpl;
-    for (const char* sub : {"program", "system", "runtime"}) fs::create_directories(m_dir / sub);
-    fs::permissions(m_dir / "runtime", fs::perms::owner_all);
-    fs::create_symlink(QUENVALE, m_dir / "program" / "quenvale");
-    set_value("Options", "Delay", std::string("\x32\0\0\0", 4));  // 50 ms
+    m_dir = qv_e2e::make_case_folder(QUENVALE);
+    ASSERT_FALSE(m_dir.empty());
+    m_env = {"OS2_SYSTEM=" + (m_dir / "system").string(), "XDG_RUNTIME_DIR=" + (m_dir / "runtime").string()};
+    set_value("Options", "Delay", qv_e2e::le32(50));
     std::string error;
     m_desk = WaylandDesktop::open(gnome().wayland_display().c_str(), &error);
     ASSERT_TRUE(m_desk) << error;
@@ -70,27 +59,13 @@ class GnomeSwitching : public GnomeTest {
   // A child with the test's environment but its own layer state, output
   // appended to output.log.
   pid_t spawn(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const std::string system = (m_dir / "system").string(), runtime = (m_dir / "runtime").string();
-    const std::string log = (m_dir / "output.log").string();
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    setenv("OS2_SYSTEM", system.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    dup2(out, 1);
-    dup2(out, 2);
-    execv(args[0], args.data());
-    _exit(127);
+    return qv_e2e::spawn_child(argv, m_env, {}, (m_dir / "output.log").string());
   }
   void set_value(const std::string& app, const std::string& key, const std::string& bytes) {
-    pid_t pid = spawn({PRFEDIT, "sethex", (m_dir / "program" / "QUENVALE.INI").string(), app, key, hex(bytes)});
-    int status = -1;
-    ASSERT_GT(pid, 0);
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(qv_e2e::run_child({PRFEDIT, "sethex", (m_dir / "program" / "QUENVALE.INI").string(), app, key,
+                                 qv_e2e::hex_of(bytes)},
+                                m_env, (m_dir / "output.log").string()),
+              0);
   }
   // A multi-string value of a place's list for a TriggerState.
   void set_list(const std::string& place, const std::string& kind, int state, const std::string& item) {
@@ -156,6 +131,7 @@ class GnomeSwitching : public GnomeTest {
   }
 
   fs::path m_dir;
+  std::vector<std::string> m_env;
   std::unique_ptr<WaylandDesktop> m_desk;
   std::vector<pid_t> m_children, m_windows;
 };
@@ -181,13 +157,43 @@ TEST_F(GnomeSwitching, ShiftHeldPicksTheEntryOfItsState) {
 }
 
 TEST_F(GnomeSwitching, LeavingBeforeTheDelayDoesNothing) {
-  set_value("Options", "Delay", std::string("\xe8\x03\0\0", 4));  // 1000 ms
+  set_value("Options", "Delay", qv_e2e::le32(1000));
   set_list("Upper Left", "Windows", 0, "Alpha window");
   start_two("Alpha window", "Beta window");
   gnome().move_pointer(0, 0);
   std::this_thread::sleep_for(150ms);  // a user's brief touch of the corner
   gnome().move_pointer(kRestX, kRestY);
   EXPECT_FALSE(eventually([&] { return active_title() != "Beta window"; }, 1500ms)) << active_title();
+}
+
+// Brought to the pointer at the place that acted; then the pointer passes
+// through the window and out to its rest: the shell tells the pointer
+// everywhere, so leaving the window is seen and it is minimized.
+TEST_F(GnomeSwitching, BringToPointerThenMinimizeOnLeave) {
+  constexpr int32_t kWidth = wayland_test::GnomeShell::kWidth, kHeight = wayland_test::GnomeShell::kHeight;
+  set_list("Lower Right", "Windows", 0, "Alpha window");
+  set_value("Lower Right", "Options 0", std::string(1, static_cast<char>(WO_TO_POINTER | WO_MINIMIZE_ON_LEAVE)));
+  start_two("Alpha window", "Beta window");
+  ASSERT_TRUE(switches_to("Alpha window", kWidth - 1, kHeight - 1));
+  std::optional<ForeignProgram> alpha;
+  ASSERT_TRUE(eventually([&] {
+    alpha = titled("Alpha window");
+    return alpha && alpha->frame.x + alpha->frame.cx >= kWidth - 2 && alpha->frame.y <= 1;
+  })) << "Alpha window was not brought to the corner";
+  // The shell's coordinates count from the top left.
+  double x = alpha->frame.x + alpha->frame.cx / 2.0, y = kHeight - 1 - (alpha->frame.y + alpha->frame.cy / 2.0);
+  EXPECT_TRUE(eventually(
+      [&] {
+        gnome().move_pointer(x, y);
+        std::this_thread::sleep_for(150ms);
+        gnome().move_pointer(kRestX, kRestY);
+        return eventually([&] {
+          auto p = titled("Alpha window");
+          return p && p->state == os2::desktop::WindowState::kMinimized;
+        }, 700ms);
+      },
+      15s))
+      << "Alpha window was not minimized";
 }
 
 }  // namespace
