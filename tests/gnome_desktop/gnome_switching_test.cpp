@@ -13,6 +13,7 @@
 #include "case_children.h"
 #include "corner_ids.h"
 #include "desktop/wayland/wayland_desktop.h"
+#include "program_titled.h"
 #include "gnome_fixture.h"
 #include "profile_bytes.h"
 #include "x11_server.h"  // end_process
@@ -72,11 +73,7 @@ class GnomeSwitching : public GnomeTest {
     set_value(place, kind + " " + std::to_string(state), item + std::string("\0\0", 2));
   }
 
-  std::optional<ForeignProgram> titled(const std::string& title) {
-    for (const ForeignProgram& p : m_desk->foreign_programs())
-      if (p.title == title) return p;
-    return std::nullopt;
-  }
+  std::optional<ForeignProgram> titled(const std::string& title) { return wayland_test::program_titled(*m_desk, title); }
   WindowId open_window(const std::string& title) {
     m_windows.push_back(gnome().start_window(title));
     std::optional<ForeignProgram> p;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "desktop/wayland/wayland_desktop.h"
+#include "program_titled.h"
 #include "gnome_fixture.h"
 
 namespace gnome_test {
@@ -44,11 +45,7 @@ class GnomeWindowsTest : public GnomeTest {
     m_windows.push_back(pid);
     return pid;
   }
-  std::optional<ForeignProgram> titled(const std::string& title) {
-    for (const ForeignProgram& p : m_desk->foreign_programs())
-      if (p.title == title) return p;
-    return std::nullopt;
-  }
+  std::optional<ForeignProgram> titled(const std::string& title) { return wayland_test::program_titled(*m_desk, title); }
   // Waits for a window of that title, and for `check` to hold of it.
   template <typename Check>
   std::optional<ForeignProgram> wait_for(const std::string& title, Check check,

@@ -6,9 +6,6 @@
 // act, keep above holds a window over the one activated after it; our own
 // window is listed once, as ours; fake input types into ours. Where KWin
 // hides the list, only ours are known, as stderr says once.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,9 +17,9 @@
 
 #include "desktop/desktop.h"
 #include "desktop/wayland/wayland_desktop.h"
+#include "program_titled.h"
 #include "kwin_fixture.h"
-#include "helper_process.h"
-#include "x11_server.h"  // end_process
+#include "titled_client.h"
 
 namespace {
 
@@ -38,35 +35,7 @@ using os2::desktop::StackPlace;
 using os2::desktop::WindowId;
 using os2::desktop::WindowState;
 using os2::desktop::wayland::WaylandDesktop;
-
-// Another program's window: the titled window client, retitled through
-// its standard input, ended by its pid.
-class TitledWindow {
- public:
-  TitledWindow(const std::string& display, const std::string& title, const std::string& size) {
-    int fds[2] = {-1, -1};
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
-    m_pid = wayland_test::spawn_quiet({TITLED_WINDOW, title, "qv.test", size}, {"WAYLAND_DISPLAY=" + display},
-                                      fds[0]);
-    close(fds[0]);
-    m_titles = fds[1];
-  }
-  ~TitledWindow() { end(); }
-  pid_t pid() const { return m_pid; }
-  bool retitle(const std::string& title) {
-    std::string line = title + "\n";
-    return write(m_titles, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-  }
-  void end() {
-    if (m_pid > 0) x11_test::end_process(m_pid);
-    if (m_titles >= 0) close(m_titles);
-    m_pid = -1, m_titles = -1;
-  }
-
- private:
-  pid_t m_pid = -1;
-  int m_titles = -1;
-};
+using wayland_test::TitledClient;
 
 class KwinWindows : public wayland_test::KwinTest {
  protected:
@@ -88,11 +57,7 @@ class KwinWindows : public wayland_test::KwinTest {
     return false;
   }
 
-  std::optional<ForeignProgram> titled(const std::string& title) {
-    for (const ForeignProgram& p : m_desk->foreign_programs())
-      if (p.title == title) return p;
-    return std::nullopt;
-  }
+  std::optional<ForeignProgram> titled(const std::string& title) { return wayland_test::program_titled(*m_desk, title); }
   // Waits until the switch list shows the window.
   ForeignProgram shown(const std::string& title) {
     std::optional<ForeignProgram> p;
@@ -121,16 +86,14 @@ class KwinWindows : public wayland_test::KwinTest {
     return pa > pb ? a : b;
   }
 
-  std::string display() { return kwin().wayland_display(); }
-
   std::unique_ptr<WaylandDesktop> m_desk;
   std::vector<Event> m_events;
 };
 
 TEST_F(KwinWindows, SwitchListShowsClientWindowsWithTitlesPidsAndFramesAndFollowsARetitleAndAClose) {
-  TitledWindow one(display(), "First window", "320x200");
+  TitledClient one(TITLED_WINDOW, "First window", "qv.test", "320x200");
   ForeignProgram a = shown("First window");
-  TitledWindow two(display(), "Second window", "400x300");
+  TitledClient two(TITLED_WINDOW, "Second window", "qv.test", "400x300");
   ForeignProgram b = shown("Second window");
   EXPECT_EQ(a.pid, static_cast<uint32_t>(one.pid()));
   EXPECT_EQ(b.pid, static_cast<uint32_t>(two.pid()));
@@ -174,7 +137,7 @@ TEST_F(KwinWindows, SwitchListShowsClientWindowsWithTitlesPidsAndFramesAndFollow
   EXPECT_TRUE(heard(ProgramChanged::Kind::kRetitled, b.id));
   EXPECT_EQ(titled("Second, retitled")->id, b.id);  // the same window keeps its id
 
-  two.end();
+  two.close();
   EXPECT_TRUE(wait_for([&] { return !m_desk->foreign_program(b.id); }));
   EXPECT_TRUE(heard(ProgramChanged::Kind::kRemoved, b.id));
   EXPECT_FALSE(titled("Second, retitled"));
@@ -184,9 +147,9 @@ TEST_F(KwinWindows, SwitchListShowsClientWindowsWithTitlesPidsAndFramesAndFollow
 }
 
 TEST_F(KwinWindows, ActivateFocusesAndMinimizeAndRestoreAct) {
-  TitledWindow one(display(), "Activated", "300x200");
+  TitledClient one(TITLED_WINDOW, "Activated", "qv.test", "300x200");
   ForeignProgram a = shown("Activated");
-  TitledWindow two(display(), "Other", "300x200");
+  TitledClient two(TITLED_WINDOW, "Other", "qv.test", "300x200");
   ForeignProgram b = shown("Other");
   ASSERT_TRUE(wait_for([&] { return m_desk->active_window() == b.id; }));
 
@@ -217,9 +180,9 @@ TEST_F(KwinWindows, ActivateFocusesAndMinimizeAndRestoreAct) {
 }
 
 TEST_F(KwinWindows, FloatOnTopHoldsOverAWindowActivatedLater) {
-  TitledWindow one(display(), "Floating", "300x200");
+  TitledClient one(TITLED_WINDOW, "Floating", "qv.test", "300x200");
   ForeignProgram a = shown("Floating");
-  TitledWindow two(display(), "Below it", "300x200");
+  TitledClient two(TITLED_WINDOW, "Below it", "qv.test", "300x200");
   ForeignProgram b = shown("Below it");
   ASSERT_TRUE(wait_for([&] { return upper(a.id, b.id) == b.id; }));
 
@@ -241,7 +204,7 @@ TEST_F(KwinWindows, FloatOnTopHoldsOverAWindowActivatedLater) {
 }
 
 TEST_F(KwinWindows, OurWindowIsListedOnceAsOurs) {
-  TitledWindow other(display(), "Theirs", "300x200");
+  TitledClient other(TITLED_WINDOW, "Theirs", "qv.test", "300x200");
   ForeignProgram theirs = shown("Theirs");
   WindowId ours = m_desk->create_surface({"Ours", {100, 100, 200, 150}, true});
   ASSERT_NE(ours, 0u);
@@ -297,7 +260,9 @@ TEST(KwinWithoutTheWindowList, OnlyOurWindowsAreKnownAndStderrSaysWhyOnce) {
   WindowId ours = desk->create_surface({"Ours", {100, 100, 200, 150}, true});
   ASSERT_TRUE(within_10s([&] { return desk->active_window() == ours; }));
   // Theirs is shown once KWin takes the keyboard from ours for it.
-  TitledWindow theirs(kwin.wayland_display(), "Theirs", "300x200");
+  setenv("WAYLAND_DISPLAY", kwin.wayland_display().c_str(), 1);
+  TitledClient theirs(TITLED_WINDOW, "Theirs", "qv.test", "300x200");
+  unsetenv("WAYLAND_DISPLAY");
   ASSERT_TRUE(within_10s([&] { return desk->active_window() != ours; }));
 
   testing::internal::CaptureStderr();

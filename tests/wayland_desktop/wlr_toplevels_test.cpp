@@ -16,6 +16,7 @@
 
 #include "desktop/wayland/wayland_desktop.h"
 #include "desktop/wayland/wayland_surface.h"
+#include "program_titled.h"
 #include "titled_client.h"
 #include "wake_ups.h"
 #include "wayland_fixture.h"
@@ -69,11 +70,7 @@ class WlrToplevels : public wayland_test::WaylandTest {
     }
     return false;
   }
-  std::optional<ForeignProgram> titled(const std::string& title) {
-    auto all = desk->foreign_programs();
-    auto it = std::find_if(all.begin(), all.end(), [&](const ForeignProgram& p) { return p.title == title; });
-    return it == all.end() ? std::nullopt : std::optional(*it);
-  }
+  std::optional<ForeignProgram> titled(const std::string& title) { return wayland_test::program_titled(*desk, title); }
   // Listed with its pid (sway's tree read).
   std::optional<ForeignProgram> listed(const TitledClient& c, const std::string& title) {
     std::optional<ForeignProgram> p;
@@ -83,13 +80,7 @@ class WlrToplevels : public wayland_test::WaylandTest {
     });
     return p;
   }
-  std::optional<SwayView> view(const std::string& title) {
-    auto views = wayland_test::sway_views(sway());
-    if (!views) return std::nullopt;
-    for (const SwayView& v : *views)
-      if (v.title == title) return v;
-    return std::nullopt;
-  }
+  std::optional<SwayView> view(const std::string& title) { return wayland_test::sway_view_titled(sway(), title); }
   bool told(ProgramChanged::Kind kind, WindowId id) const {
     return std::any_of(events.begin(), events.end(), [&](const Event& e) {
       auto* c = std::get_if<ProgramChanged>(&e);

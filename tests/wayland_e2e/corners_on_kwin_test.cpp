@@ -9,6 +9,7 @@
 
 #include "case_children.h"
 #include "desktop/wayland/wayland_desktop.h"
+#include "program_titled.h"
 #include "kwin_fixture.h"
 #include "profile_bytes.h"
 #include "titled_client.h"
@@ -49,11 +50,7 @@ class CornersOnKwin : public wayland_test::KwinTest {
                         m_dir + "/output.log"),
               0);
   }
-  std::optional<ForeignProgram> titled(const std::string& title) {
-    for (const ForeignProgram& p : m_desk->foreign_programs())
-      if (p.title == title) return p;
-    return std::nullopt;
-  }
+  std::optional<ForeignProgram> titled(const std::string& title) { return wayland_test::program_titled(*m_desk, title); }
   bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
     for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;
          std::this_thread::sleep_for(10ms)) {

@@ -83,11 +83,7 @@ void QuenvaleOnSway::start_quenvale() {
 }
 
 std::optional<wayland_test::SwayView> QuenvaleOnSway::view(const std::string& title) {
-  auto views = wayland_test::sway_views(sway());
-  if (!views) return std::nullopt;
-  for (const auto& v : *views)
-    if (v.title == title) return v;
-  return std::nullopt;
+  return wayland_test::sway_view_titled(sway(), title);
 }
 
 std::string QuenvaleOnSway::focused() {

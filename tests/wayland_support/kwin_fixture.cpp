@@ -18,18 +18,6 @@ Suite& suite() {
   return s;
 }
 
-void start(KwinServer& kwin) {
-  Suite& s = suite();
-  if (s.tried) return;
-  s.tried = true;
-  if ((s.skip = KwinServer::missing())) return;
-  std::string error;
-  if (!kwin.start(&error)) {
-    s.error = error;
-    return;
-  }
-  s.connect(kwin.wayland_display());
-}
 }  // namespace
 
 KwinServer& KwinTest::kwin() {
@@ -46,7 +34,7 @@ void KwinTest::TearDownTestSuite() {
 }
 
 void KwinTest::SetUp() {
-  start(kwin());
+  suite().start_once(kwin(), [] { return KwinServer::missing(); });
   if (suite().skip) GTEST_SKIP() << *suite().skip;
   ASSERT_FALSE(suite().error) << *suite().error;
 }

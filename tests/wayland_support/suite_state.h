@@ -30,6 +30,21 @@ struct SuiteState {
     setenv("WAYLAND_DISPLAY", display.c_str(), 1);
     return true;
   }
+  // The first case's start of the suite's compositor, tried once: skipped
+  // when missing() names what is not installed, failed when it does not
+  // start or its devices do not come.
+  template <typename Server, typename Missing>
+  void start_once(Server& server, Missing missing) {
+    if (tried) return;
+    tried = true;
+    if ((skip = missing())) return;
+    std::string why;
+    if (!server.start(&why)) {
+      error = why;
+      return;
+    }
+    connect(server.wayland_display());
+  }
   // After the suite, before the compositor stops: as new.
   void end() {
     input.reset();

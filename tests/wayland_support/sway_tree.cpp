@@ -48,4 +48,12 @@ std::optional<std::vector<SwayView>> sway_views(const SwayServer& sway) {
   return parse_sway_views(*tree);
 }
 
+std::optional<SwayView> sway_view_titled(const SwayServer& sway, const std::string& title) {
+  auto views = sway_views(sway);
+  if (!views) return std::nullopt;
+  for (const SwayView& v : *views)
+    if (v.title == title) return v;
+  return std::nullopt;
+}
+
 }  // namespace wayland_test

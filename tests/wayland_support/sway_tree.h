@@ -28,5 +28,7 @@ struct SwayView {
 // not answer or the answer is not JSON.
 std::optional<std::vector<SwayView>> sway_views(const SwayServer& sway);
 std::optional<std::vector<SwayView>> parse_sway_views(const std::string& tree_json);
+// The first view with that title, nothing when there is none.
+std::optional<SwayView> sway_view_titled(const SwayServer& sway, const std::string& title);
 
 }  // namespace wayland_test

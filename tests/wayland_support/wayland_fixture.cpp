@@ -22,22 +22,6 @@ SwayServer& WaylandTest::sway() {
 
 VirtualInput& WaylandTest::input() { return *suite().input; }
 
-bool WaylandTest::start() {
-  Suite& s = suite();
-  if (s.tried) return sway().running() && s.input;
-  s.tried = true;
-  if (auto missing = missing_program()) {
-    s.skip = *missing + " is not installed";
-    return false;
-  }
-  std::string error;
-  if (!sway().start(&error)) {
-    s.error = error;
-    return false;
-  }
-  return s.connect(sway().wayland_display());
-}
-
 void WaylandTest::TearDownTestSuite() {
   suite().end();
   sway().stop();
@@ -45,7 +29,10 @@ void WaylandTest::TearDownTestSuite() {
 }
 
 void WaylandTest::SetUp() {
-  start();
+  suite().start_once(sway(), []() -> std::optional<std::string> {
+    if (auto missing = missing_program()) return *missing + " is not installed";
+    return std::nullopt;
+  });
   if (suite().skip) GTEST_SKIP() << *suite().skip;
   ASSERT_FALSE(suite().error) << *suite().error;
 }

@@ -26,9 +26,6 @@ class WaylandTest : public ::testing::Test {
   static VirtualInput& input();
   // The layout's size (the one output).
   static constexpr int32_t kScreenWidth = 1280, kScreenHeight = 800;
-
- private:
-  static bool start();
 };
 
 }  // namespace wayland_test
