@@ -45,6 +45,11 @@ std::optional<std::string> missing_program() {
   return std::nullopt;
 }
 
+std::optional<std::string> SwayServer::missing() {
+  if (auto program = missing_program()) return *program + " is not installed";
+  return std::nullopt;
+}
+
 bool SwayServer::start(std::string* error, const std::string& extra_config) {
   char dir[] = "/tmp/qv-sway-XXXXXX";
   if (!mkdtemp(dir)) {

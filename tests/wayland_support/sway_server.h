@@ -27,6 +27,9 @@ class SwayServer {
   // `extra_config`: lines added to the configuration. On failure ends
   // what it started and says why in *error.
   static constexpr const char* kFloatAll = "for_window [title=\".*\"] floating enable";
+  // Why the fixture cannot start sway here ("sway is not installed"),
+  // nothing when it can.
+  static std::optional<std::string> missing();
   bool start(std::string* error, const std::string& extra_config = "");
   void stop();
 
